@@ -1,0 +1,37 @@
+// Files on disk. Paths inside the game use backslashes and ignore ASCII case
+// ("Saves\Zarel20.Sav", "DATA\..."); these functions find the real file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Turns a game path (backslashes, any ASCII case, relative to the current directory)
+// into the path of an existing file or folder; each component is matched without
+// regard to ASCII case. Components that do not exist are kept as given (slashes
+// instead of backslashes), so the result can be used to create a new file.
+std::string ResolvePath(const std::string& gamePath);
+
+bool FileExists(const std::string& gamePath);    // a regular file
+bool FolderExists(const std::string& gamePath);  // a directory
+
+// File handles are plain descriptors; -1 means none. Reads and seeks report -1 on error.
+int OpenRead(const std::string& gamePath);
+int ReadFile(int handle, void* buffer, int64_t count);  // bytes read, 0 at the end, -1 on error
+int64_t SeekFile(int handle, int64_t offset);           // absolute seek; the new position or -1
+int64_t TellFile(int handle);
+int64_t FileSize(int handle);
+void CloseFile(int handle);
+
+// Last-write time of an open file as a DOS date and time in local time
+// (date in the high 16 bits, time in the low 16 bits); -1 when unknown.
+int32_t FileDosDateTime(int handle);
+
+// Writes a whole file through a temporary file in the same folder renamed over the old one,
+// so that a failed write never destroys what was there. Creates no folders.
+bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size);
+
+bool MakeFolder(const std::string& gamePath);
+
+}  // namespace platform
