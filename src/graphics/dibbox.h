@@ -1,0 +1,206 @@
+// TDIBBox: the software compositor. It owns the 800x600 screen unit and its dirty rectangle,
+// the blend table and the text palette, the named work units, and the lists and caches that
+// the text, sprite and movie code hang off the same object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "resources/dibunit.h"
+
+namespace platform {
+class Screen;
+}
+
+// Types owned by the compositor and defined by the text, sprite and movie code.
+struct tagTXTLAYOUT;
+class TFont;
+class TFontCash;
+class TBal;
+class TMBF;
+struct tagMOVIESTATE;
+
+// An owning pointer whose deleter is fixed by whoever creates the object, so that the
+// compositor can own objects whose types it only declares.
+template <class T>
+struct OwnedDelete {
+  void (*Free)(T*) = nullptr;
+  void operator()(T* p) const {
+    if (Free) Free(p);
+  }
+};
+template <class T>
+using Owned = std::unique_ptr<T, OwnedDelete<T>>;
+
+template <class T, class... Args>
+Owned<T> MakeOwned(Args&&... args) {
+  return Owned<T>(new T(std::forward<Args>(args)...), OwnedDelete<T>{[](T* p) { delete p; }});
+}
+
+// Takes over a pointer made with new by the caller, where the type is complete.
+template <class T>
+Owned<T> AdoptOwned(T* p) {
+  return Owned<T>(p, OwnedDelete<T>{[](T* q) { delete q; }});
+}
+
+// The glyph-outline transform, as 16.16 fixed-point values.
+struct tagMAT2 {
+  int32_t eM11 = 65536;
+  int32_t eM12 = 0;
+  int32_t eM21 = 0;
+  int32_t eM22 = 65536;
+};
+
+// The pen RoundRect draws with: a style (0 solid), a width in pixels and a colour value
+// (red in bits 0-7, green 8-15, blue 16-23).
+struct tagPEN {
+  int32_t Style = 0;
+  int32_t Width = 1;
+  uint32_t Color = 0;
+};
+
+struct tagSCREENCLIP {
+  tagRECT Rect;      // only right and bottom are used
+  bool On = false;
+};
+
+using TBlendTable = uint8_t[256][256];
+
+// Whether the processor has the fast blend instructions; always yes, so that results are the
+// same on every machine.
+bool HasMMX();
+
+// Row functions. Steps and counts are in bytes or pixels as named; counts are at least 1.
+void CopyRowBytes(uint8_t* dst, const uint8_t* src, int32_t n);
+void ConvertRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBytes, int32_t srcBytes);
+void HalfRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBytes, int32_t srcBytes);
+void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra, const TBlendTable& T);
+void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst, const uint8_t* bg,
+                   int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count);
+void BlendRowMMX(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                 int32_t bgStep, int32_t alpha, int32_t count);
+
+// Plain per-byte forms of the rows, kept as the reference the fast forms are checked against.
+namespace exact {
+void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra, const TBlendTable& T);
+void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst, const uint8_t* bg,
+                   int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count);
+void BlendRowMMX(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                 int32_t bgStep, int32_t alpha, int32_t count);
+}  // namespace exact
+
+class TDIBBox {
+ public:
+  TDIBBox();
+  ~TDIBBox();
+  TDIBBox(const TDIBBox&) = delete;
+  TDIBBox& operator=(const TDIBBox&) = delete;
+
+  // --- core and presentation ---
+  void CreateScreen(int32_t width, int32_t height);
+  void SetUseMMX(bool enable);
+  // Hands the dirty rectangle, clipped to the screen, to the window's picture and resets it.
+  void PaintDirty(platform::Screen& screen);
+  // Shows a whole unit (null: the screen unit) at 0,0; the dirty rectangle is left alone.
+  void PaintAll(platform::Screen& screen, TDIBUnit* unit);
+  TDIBUnit* CreateUnit(int32_t width, int32_t height, const std::string& name);
+  TDIBUnit* CreateDCUnit(int32_t width, int32_t height, const std::string& name);
+  TDIBUnit* LoadUnit(int handle, const std::string& name);
+  TDIBUnit* LoadUnitSized(int handle, uint32_t size, const std::string& name);
+  void DeleteUnit(TDIBUnit* unit);
+
+  // --- blits, blends and pixel operations (null units: see each operation) ---
+  uint8_t* PixelAt(TDIBUnit* unit, int32_t x, int32_t y);
+  bool Clip(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+  void DrawUnit(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+  void DrawUnitHalf(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y);
+  void DrawRectHalf(TDIBUnit* dst, TDIBUnit* src, tagDIRTYRECT rect);  // inclusive bounds
+  void CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, tagRECT area);  // area: x, y, width, height
+  void CopyUnit(TDIBUnit* dst, TDIBUnit* src);
+  void CopyPixels(TDIBUnit* dst, TDIBUnit* src);
+  void GetRect(TDIBUnit* dst, TDIBUnit* src, tagRECT rect);
+  void EraseUnit(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* pic, int32_t x, int32_t y);
+  void AlphaComposite(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* pic, int32_t x, int32_t y);
+  void BlendOverLastCell(TDIBUnit* pic, int32_t x, int32_t y);
+  void Blend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, int32_t x, int32_t y, int32_t alpha, int32_t mode);
+  void Fill(TDIBUnit* unit, uint8_t red, uint8_t green, uint8_t blue);
+  void Invert(TDIBUnit* unit);
+  void HorzLine(TDIBUnit* dst, int32_t x, int32_t y, int32_t length, uint32_t colour);
+  void SetPen(int32_t style, int32_t width, uint32_t colour);
+  void SetHollowBrush();
+  void RoundRect(const tagRECT* rect, int32_t cornerWidth, int32_t cornerHeight);
+
+  // --- transition primitives ---
+  void RuleWipe(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t threshold);
+  void RuleWipeReverse(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t threshold);
+  void RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t extra);
+  void RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t extra);
+  void Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t size);
+  void ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset);
+
+  // --- data model, in order of declaration ---
+  // Screen size: 0 until CreateScreen; the movie set-up writes it again.
+  int32_t ScreenWidth = 0;
+  int32_t ScreenHeight = 0;
+  // Named work units, owned; found by pointer, the name is a label.
+  std::vector<std::unique_ptr<TDIBUnit>> NamedUnit;
+  // Glyph-outline transform (identity) and the glyph being drawn with its 4096-byte buffer.
+  tagMAT2 GlyphMatrix;
+  const uint8_t* GlyphBits = nullptr;
+  std::vector<uint8_t> GlyphBuffer;
+  // Text layouts, owned, in creation order.
+  std::vector<Owned<tagTXTLAYOUT>> Layouts;
+  // The pen and brush of RoundRect: none at construction.
+  tagPEN Pen;
+  bool HasPen = false;
+  bool HasHollowBrush = false;
+  // Current layout and its index in Layouts (-1: not listed); the built-in layout "Default".
+  int32_t CurrentLayoutIndex = -1;
+  tagTXTLAYOUT* CurrentLayout = nullptr;
+  Owned<tagTXTLAYOUT> DefaultLayout;
+  // Inclusive bounds of the last 32-bit animation cell drawn.
+  tagDIRTYRECT LastCellRect;
+  // One colour value (red | green << 8 | blue << 16) per TextPalette entry.
+  uint32_t TextColorRefs[16] = {};
+  // Window pictures of the layouts, owned.
+  std::vector<std::unique_ptr<TDIBUnit>> PictureCache;
+  // Text switches.
+  bool AntiAliasText = false;
+  bool TextOutline = true;
+  bool TextEdge = false;
+  // Movie state.
+  Owned<tagMOVIESTATE> Movie;
+  tagRECT SampleRect;
+  bool MoviePlaying = false;
+  bool MovieOpen = false;
+  tagRECT MovieDestRect;
+  // Selects the fast constant-alpha blend rows.
+  bool UseMMX = false;
+  // The frame being composed, owned; the unit sprites erase from, not owned.
+  std::unique_ptr<TDIBUnit> ScreenUnit;
+  TDIBUnit* EraseSource = nullptr;
+  // Main font; animation files and picture sets, owned.
+  Owned<TFont> MainFont;
+  std::vector<Owned<TBal>> BalList;
+  std::vector<Owned<TMBF>> MBFList;
+  // BlendTable[a][b] = (a * b + 127) / 255.
+  TBlendTable BlendTable = {};
+  // 16 text colours as blue, green, red, 0.
+  uint8_t TextPalette[16][4] = {};
+  tagSCREENCLIP ScreenClip;
+  // Text colour and edge colour, indexes into TextPalette; the main glyph cache, owned.
+  int32_t TextColorIndex = 15;
+  int32_t EdgeColorIndex = 0;
+  Owned<TFontCash> MainGlyphCache;
+  // The text of the last movie set-up failure.
+  std::string LastErrorText;
+
+ private:
+  TDIBUnit* Screenify(TDIBUnit* unit) { return unit ? unit : ScreenUnit.get(); }
+  bool IsScreen(const TDIBUnit* unit) const { return unit && unit == ScreenUnit.get(); }
+  void GrowDirty(int32_t x, int32_t y, int32_t w, int32_t h);
+  void RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t value, int kind);
+};
