@@ -39,4 +39,5 @@ class TArcLoad {
   bool Lookup(const std::string& name, bool messages);
   platform::MessageBoxes* Messages;
   bool HasIndex = false;
+  uint64_t ArchiveSize = 0;  // bytes of the archive file at Open; every entry must lie inside
 };
