@@ -1,0 +1,306 @@
+#include "platform/host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+// SDL key symbol -> virtual-key code; 0 for keys the game never sees.
+uint16_t VirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return uint16_t('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return uint16_t('0' + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return uint16_t(VK_F1 + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return uint16_t(VK_NUMPAD0 + 1 + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+ShiftState ModifierState(Uint16 mod) {
+  ShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  return s;
+}
+
+ShiftState ButtonBit(int button) {
+  switch (button) {
+    case mbLeft: return ssLeft;
+    case mbRight: return ssRight;
+    case mbMiddle: return ssMiddle;
+    default: return 0;
+  }
+}
+
+int GameButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return mbLeft;
+    case SDL_BUTTON_RIGHT: return mbRight;
+    case SDL_BUTTON_MIDDLE: return mbMiddle;
+    default: return -1;
+  }
+}
+
+ShiftState MotionButtons(Uint32 mask) {
+  ShiftState s = 0;
+  if (mask & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (mask & SDL_BUTTON_RMASK) s |= ssRight;
+  if (mask & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+}  // namespace
+
+struct Host::Impl {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  bool videoStarted = false;
+  bool terminated = false;
+  bool fullScreen = false;
+  ShiftState buttons = 0;  // mouse buttons held, from the button events delivered
+  int lastX = 0, lastY = 0;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0);  // the texture's content
+
+  ShiftState Mods() const { return ModifierState(Uint16(SDL_GetModState())); }
+  bool Handle(const SDL_Event& e, WindowEvents& events);
+};
+
+Host::Host() : impl_(std::make_unique<Impl>()) {}
+
+Host::~Host() {
+  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
+  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Host::Create() {
+  if (impl_->window) return true;
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The close box asks the game first; SDL must not turn it into a quit of its own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zarel: no display: %s\n", SDL_GetError());
+    return false;
+  }
+  impl_->videoStarted = true;
+  impl_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_HIDDEN);
+  if (impl_->window) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
+  if (!impl_->renderer && impl_->window)
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (impl_->renderer) {
+    SDL_RenderSetLogicalSize(impl_->renderer, kWidth, kHeight);
+    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       kWidth, kHeight);
+  }
+  if (!impl_->texture) {
+    std::fprintf(stderr, "zarel: cannot create the window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_UpdateTexture(impl_->texture, nullptr, impl_->pixels.data(), kWidth * 4);
+  return true;
+}
+
+void Host::Show() {
+  if (!impl_->window) return;
+  SDL_ShowWindow(impl_->window);
+  SDL_RaiseWindow(impl_->window);
+  ShowTexture();
+}
+
+void Host::SetCaption(const std::string& caption) {
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, SjisToUtf8(caption).c_str());
+}
+
+void Host::GetDesktopSize(int& width, int& height) {
+  // While the game is full screen its display is 800x600 as far as the game can tell.
+  if (impl_->fullScreen) {
+    width = kWidth;
+    height = kHeight;
+    return;
+  }
+  SDL_DisplayMode mode;
+  int display = impl_->window ? SDL_GetWindowDisplayIndex(impl_->window) : 0;
+  if (display < 0) display = 0;
+  if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  } else {
+    width = height = 0;
+  }
+}
+
+bool Host::IsFullScreen() const { return impl_->fullScreen; }
+
+bool Host::SetFullScreen(bool on) {
+  if (!impl_->window) return false;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  impl_->fullScreen = on;
+  ShowTexture();
+  return true;
+}
+
+void Host::Terminate() { impl_->terminated = true; }
+bool Host::Terminated() const { return impl_->terminated; }
+
+void Host::Present(const uint8_t* pixels, int width, int height, int stride, int x, int y, int w, int h) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  // Clip to the picture and to the texture.
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min({x + w, width, int(kWidth)}), y1 = std::min({y + h, height, int(kHeight)});
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int row = y0; row < y1; ++row) {
+    const uint8_t* src = pixels + size_t(height - 1 - row) * size_t(stride) + size_t(x0) * 3;  // bottom-up rows
+    uint32_t* dst = impl_->pixels.data() + size_t(row) * kWidth + x0;
+    for (int i = 0; i < x1 - x0; ++i, src += 3)
+      dst[i] = uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
+  }
+  if (!impl_->texture) return;
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_UpdateTexture(impl_->texture, &r, impl_->pixels.data() + size_t(y0) * kWidth + x0, kWidth * 4);
+  ShowTexture();
+}
+
+void Host::ShowTexture() {
+  if (!impl_->renderer || !impl_->texture) return;
+  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+  SDL_RenderClear(impl_->renderer);
+  SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+uint32_t Host::TexturePixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
+  return impl_->pixels[size_t(y) * kWidth + x] & 0xFFFFFF;
+}
+
+SDL_Window* Host::SdlWindow() const { return impl_->window; }
+
+bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
+  switch (e.type) {
+    case SDL_QUIT:
+      if (events.CloseQuery()) {
+        events.Close();
+        return false;
+      }
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          if (events.CloseQuery()) {
+            events.Close();
+            return false;
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: events.Paint(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: events.Activate(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: events.Deactivate(); break;
+        default: break;
+      }
+      return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      uint16_t vk = VirtualKey(e.key.keysym.sym);
+      if (!vk) return true;
+      ShiftState s = ModifierState(e.key.keysym.mod) | buttons;
+      if (e.type == SDL_KEYDOWN)
+        events.KeyDown(vk, s);
+      else
+        events.KeyUp(vk, s);
+      return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int b = GameButton(e.button.button);
+      if (b < 0) return true;
+      lastX = e.button.x;
+      lastY = e.button.y;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        buttons |= ButtonBit(b);
+        ShiftState s = Mods() | buttons;
+        // Every second click of a series is a double click, as on the desktop the game was made for;
+        // only the left button's double click is an event of its own.
+        if (e.button.clicks >= 2 && e.button.clicks % 2 == 0) {
+          s |= ssDouble;
+          if (b == mbLeft) events.DblClick();
+        }
+        events.MouseDown(b, s, e.button.x, e.button.y);
+      } else {
+        buttons &= ~ButtonBit(b);
+        events.MouseUp(b, Mods() | buttons, e.button.x, e.button.y);
+      }
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      lastX = e.motion.x;
+      lastY = e.motion.y;
+      events.MouseMove(Mods() | MotionButtons(e.motion.state), e.motion.x, e.motion.y);
+      return true;
+    case SDL_MOUSEWHEEL: {
+      int notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches) events.MouseWheel(notches * kWheelDelta, Mods() | buttons, lastX, lastY);
+      return true;
+    }
+    default: return true;
+  }
+}
+
+bool Host::ProcessEvents(WindowEvents& events) {
+  SDL_Event e;
+  while (!impl_->terminated && SDL_PollEvent(&e)) {
+    if (!impl_->Handle(e, events)) return false;
+  }
+  return !impl_->terminated;
+}
+
+void Host::Run(WindowEvents& events) {
+  bool wait = false;
+  while (!impl_->terminated) {
+    if (wait) SDL_WaitEvent(nullptr);  // leaves the event in the queue
+    if (!ProcessEvents(events)) break;
+    wait = events.Idle();
+  }
+}
+
+}  // namespace platform
