@@ -1,0 +1,252 @@
+// The SDL host on the dummy video driver: the window, the upload of presented rectangles and
+// the mapping of SDL events to the window's events.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+using namespace platform;
+
+namespace {
+
+// Records every event as a line of text.
+class Recorder : public WindowEvents {
+ public:
+  void MouseDown(int b, ShiftState s, int x, int y) override { Log("down", b, s, x, y); }
+  void MouseUp(int b, ShiftState s, int x, int y) override { Log("up", b, s, x, y); }
+  void MouseMove(ShiftState s, int x, int y) override { Log("move", -1, s, x, y); }
+  void MouseWheel(int d, ShiftState s, int x, int y) override { Log("wheel", d, s, x, y); }
+  void DblClick() override { log.push_back("dblclick"); }
+  void KeyDown(uint16_t k, ShiftState s) override { Log("keydown", k, s, 0, 0); }
+  void KeyUp(uint16_t k, ShiftState s) override { Log("keyup", k, s, 0, 0); }
+  void Activate() override { log.push_back("activate"); }
+  void Deactivate() override { log.push_back("deactivate"); }
+  bool CloseQuery() override {
+    log.push_back("closequery");
+    return allowClose;
+  }
+  void Close() override { log.push_back("close"); }
+  void Paint() override { log.push_back("paint"); }
+  bool Idle() override {
+    ++idles;
+    if (onIdle) onIdle();
+    return false;
+  }
+
+  void Log(const char* what, int a, ShiftState s, int x, int y) {
+    log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(s) + " " + std::to_string(x) +
+                  "," + std::to_string(y));
+  }
+  std::vector<std::string> log;
+  bool allowClose = false;
+  int idles = 0;
+  std::function<void()> onIdle;
+};
+
+class HostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.Create());
+    id = SDL_GetWindowID(host.SdlWindow());
+    Recorder drain;
+    host.ProcessEvents(drain);  // whatever the driver queued on creation
+  }
+  void PushWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+  }
+  void PushKey(Uint32 type, SDL_Keycode sym, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = id;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  void PushButton(Uint32 type, Uint8 button, Uint8 clicks, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = id;
+    e.button.button = button;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = clicks;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+  Host host;
+  Uint32 id = 0;
+  Recorder rec;
+};
+
+std::string Line(const char* what, int a, ShiftState s, int x, int y) {
+  return std::string(what) + " " + std::to_string(a) + " " + std::to_string(s) + " " + std::to_string(x) + "," +
+         std::to_string(y);
+}
+
+}  // namespace
+
+TEST_F(HostTest, PresentFlipsRowsAndClipsToTheScreen) {
+  // A 800x600 bottom-up B,G,R picture whose every pixel tells its own top-down position.
+  const int w = 800, h = 600, stride = w * 3;
+  std::vector<uint8_t> pic(size_t(stride) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &pic[size_t(h - 1 - y) * stride + size_t(x) * 3];
+      p[0] = uint8_t(x);       // blue
+      p[1] = uint8_t(y);       // green
+      p[2] = uint8_t(x >> 8);  // red
+    }
+  host.Present(pic.data(), w, h, stride, 10, 20, 2, 2);
+  EXPECT_EQ(host.TexturePixel(10, 20), 0x00140Au);
+  EXPECT_EQ(host.TexturePixel(11, 21), 0x00150Bu);
+  EXPECT_EQ(host.TexturePixel(12, 20), 0u);  // outside the rectangle: untouched
+
+  // A rectangle reaching past the right and bottom edges, and one before the top left.
+  host.Present(pic.data(), w, h, stride, 790, 590, 40, 40);
+  EXPECT_EQ(host.TexturePixel(799, 599), uint32_t(0x03 << 16 | (599 & 255) << 8 | (799 & 255)));
+  host.Present(pic.data(), w, h, stride, -5, -5, 8, 8);
+  EXPECT_EQ(host.TexturePixel(0, 0), 0u + 0);
+  EXPECT_EQ(host.TexturePixel(2, 2), 0x000202u);
+  EXPECT_EQ(host.TexturePixel(3, 3), 0u);
+
+  // The whole picture, as a repaint sends it.
+  host.Present(pic.data(), w, h, stride, 0, 0, w, h);
+  EXPECT_EQ(host.TexturePixel(400, 300), uint32_t(0x01 << 16 | (300 & 255) << 8 | (400 & 255)));
+  // Nothing left after clipping.
+  host.Present(pic.data(), w, h, stride, 900, 0, 10, 10);
+}
+
+TEST_F(HostTest, CaptionAndDesktopSize) {
+  host.SetCaption("\x81\x77\x82\xe4\x82\xdf\x82\xdd\x82\xc7\x82\xe8\x81\x78 Ver1.10");  // 『ゆめみどり』 Ver1.10
+  EXPECT_STREQ(SDL_GetWindowTitle(host.SdlWindow()),
+               "\xe3\x80\x8e\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a\xe3\x80\x8f Ver1.10");
+  int w = 0, h = 0;
+  host.GetDesktopSize(w, h);
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  if (host.SetFullScreen(true)) {
+    host.GetDesktopSize(w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    EXPECT_TRUE(host.SetFullScreen(false));
+  }
+}
+
+TEST_F(HostTest, KeysBecomeVirtualKeyCodesWithTheirShiftState) {
+  PushKey(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
+  PushKey(SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL);
+  PushKey(SDL_KEYUP, SDLK_LCTRL, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_SPACE, KMOD_RSHIFT);
+  PushKey(SDL_KEYDOWN, SDLK_ESCAPE, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_LEFT, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_DOWN, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_a, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_F1, KMOD_NONE);
+  PushKey(SDL_KEYDOWN, SDLK_VOLUMEUP, KMOD_NONE);  // no virtual key: not delivered
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  std::vector<std::string> expected = {
+      Line("keydown", 13, ssAlt, 0, 0),   Line("keydown", 17, ssCtrl, 0, 0), Line("keyup", 17, 0, 0, 0),
+      Line("keydown", 32, ssShift, 0, 0), Line("keydown", 27, 0, 0, 0),      Line("keydown", 37, 0, 0, 0),
+      Line("keydown", 40, 0, 0, 0),       Line("keydown", 65, 0, 0, 0),      Line("keydown", 13, 0, 0, 0),
+      Line("keydown", 112, 0, 0, 0),
+  };
+  EXPECT_EQ(rec.log, expected);
+}
+
+TEST_F(HostTest, MouseButtonsMovesAndWheel) {
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 10, 20);
+  {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = 15;
+    e.motion.y = 25;
+    SDL_PushEvent(&e);
+  }
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1, 15, 25);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1, 2);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 1, 3, 4);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 1, 3, 4);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 1, 1, 2);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 1, 1, 2);  // no game button
+  // The second click of a left double click: the double click, then the press with ssDouble.
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2, 5, 6);
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2, 5, 6);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2, 5, 6);  // only the flag for other buttons
+  PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 2, 5, 6);
+  for (int y : {1, -2}) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = id;
+    e.wheel.y = y;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+  }
+  {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = id;
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&e);
+  }
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  std::vector<std::string> expected = {
+      Line("down", 0, ssLeft, 10, 20),
+      Line("move", -1, ssLeft, 15, 25),
+      Line("up", 0, 0, 15, 25),
+      Line("down", 1, ssRight, 1, 2),
+      Line("down", 2, ssRight | ssMiddle, 3, 4),
+      Line("up", 2, ssRight, 3, 4),
+      Line("up", 1, 0, 1, 2),
+      "dblclick",
+      Line("down", 0, ssLeft | ssDouble, 5, 6),
+      Line("up", 0, 0, 5, 6),
+      Line("down", 1, ssRight | ssDouble, 5, 6),
+      Line("up", 1, 0, 5, 6),
+      Line("wheel", 120, 0, 5, 6),
+      Line("wheel", -240, 0, 5, 6),
+      Line("wheel", -120, 0, 5, 6),
+  };
+  EXPECT_EQ(rec.log, expected);
+}
+
+TEST_F(HostTest, WindowEventsAndClosing) {
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);  // refused: the loop goes on
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"activate", "paint", "deactivate", "closequery"}));
+
+  rec.log.clear();
+  rec.allowClose = true;
+  PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+  PushKey(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE);  // after the close: never delivered
+  EXPECT_FALSE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"closequery", "close"}));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+TEST_F(HostTest, RunCallsIdleWhileTheQueueIsEmptyUntilTerminated) {
+  rec.onIdle = [&] {
+    if (rec.idles == 3) PushKey(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE);
+    if (rec.idles == 5) host.Terminate();
+  };
+  host.Run(rec);
+  EXPECT_EQ(rec.idles, 5);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{Line("keydown", 32, 0, 0, 0)}));
+  EXPECT_TRUE(host.Terminated());
+  host.Run(rec);  // a terminated loop does not start again
+  EXPECT_EQ(rec.idles, 5);
+}
