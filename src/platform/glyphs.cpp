@@ -32,6 +32,7 @@ class FontGlyphs : public GlyphSource {
       if (face) FT_Done_Face(face);
     }
     if (library_) FT_Done_FreeType(library_);
+    if (config_) FcConfigDestroy(config_);
   }
   FontGlyphs(const FontGlyphs&) = delete;
   FontGlyphs& operator=(const FontGlyphs&) = delete;
@@ -111,13 +112,18 @@ class FontGlyphs : public GlyphSource {
     if (named != byName_.end()) return named->second;
     FT_Face face = nullptr;
     std::string family = FontFamilyOf(faceName);
-    if (FcInit()) {
+    // A configuration of our own, loaded on first use and freed with the source.
+    if (!config_ && !configTried_) {
+      configTried_ = true;
+      config_ = FcInitLoadConfigAndFonts();
+    }
+    if (config_) {
       FcPattern* pattern = FcPatternCreate();
       FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+      FcConfigSubstitute(config_, pattern, FcMatchPattern);
       FcDefaultSubstitute(pattern);
       FcResult result = FcResultNoMatch;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+      FcPattern* match = FcFontMatch(config_, pattern, &result);
       if (match) {
         FcChar8* file = nullptr;
         int index = 0;
@@ -141,6 +147,8 @@ class FontGlyphs : public GlyphSource {
   }
 
   FT_Library library_ = nullptr;
+  FcConfig* config_ = nullptr;
+  bool configTried_ = false;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::string, FT_Face> byName_;
 };
