@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/bytes.h"
+#include "resources/arcload.h"
+#include "support/arcg_writer.h"
 #include "support/bal_writer.h"
 
 namespace {
@@ -131,4 +135,24 @@ TEST(TBal, LastReleaseFreesTheFile) {
   bal->Release();
   EXPECT_EQ(bal->RefCount, 1) << "one reference is left";
   bal->Release();  // frees it; the sanitized build reports a leak otherwise
+}
+
+// The archive hands its entry handle to the file, which reads and closes it; the reader forgets it.
+TEST(TBal, LoadsAnArchiveEntryHandedOverByTheReader) {
+  const std::vector<uint8_t> file = balwriter::WriteBal(SampleTable(), SampleLibrary());
+  const std::string path = ::testing::TempDir() + "bal_" + std::to_string(::getpid()) + ".arc";
+  ASSERT_TRUE(testsupport::WriteBytes(
+      path, testsupport::BuildArcg({{"data", "first.bin", std::vector<uint8_t>(77, 1)}, {"data", "cursor.bal", file}})));
+  TArcLoad arc;
+  ASSERT_TRUE(arc.Open(path));
+  ASSERT_TRUE(arc.Find("DATA\\Cursor.bal"));
+  const int fd = arc.Handle;
+  TBal* bal = new TBal;
+  EXPECT_TRUE(bal->Load(arc.Handle));
+  arc.Detach();
+  EXPECT_FALSE(IsOpen(fd));
+  EXPECT_EQ(bal->IndexOfSequence("stop"), 1);
+  EXPECT_NE(bal->Dbl->GetBits(0), nullptr);
+  bal->Release();
+  ::unlink(path.c_str());
 }
