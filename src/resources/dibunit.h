@@ -107,6 +107,9 @@ class TDIBUnit {
   // Gives the unit zeroed storage for its current stride and height plus `spare` bytes.
   void AllocateBlock(size_t spare);
   void ReleaseStorage();
+  // The one picture loader behind the three entry points (picload.cpp).
+  void LoadRecord(int handle, uint32_t size, bool close);
+  void LoadJpeg(int handle, int64_t start, uint32_t size, bool close);
 
   std::vector<uint8_t> Block;
   bool HasDIBSection = false;
