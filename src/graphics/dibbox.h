@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ class TFont;
 class TFontCash;
 class TBal;
 class TMBF;
+class SOANM;
 struct tagMOVIESTATE;
 
 // An owning pointer whose deleter is fixed by whoever creates the object, so that the
@@ -141,6 +143,27 @@ class TDIBBox {
   void Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t size);
   void ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset);
 
+  // --- sprite animations (soanm.cpp); a null unit means the screen unit ---
+  TBal* AddBal(int handle, const std::string& name);  // listed even when the load failed
+  TBal* FindBal(const std::string& name);             // without regard to case
+  TMBF* AddMBF(const std::string& path, int handle, const std::string& name);
+  TMBF* FindMBF(const std::string& name);
+  void DeleteMBF(TMBF* set);
+  bool StepAnim(SOANM* anim);  // one tick; true while the instance runs
+  void ResetAnim(SOANM* anim);
+  void EraseAnim(SOANM* anim);
+  bool HitTestAnim(SOANM* anim, int32_t px, int32_t py);
+  void DrawImage(TDIBUnit* unit, TBal* bal, int32_t image, int32_t x, int32_t y);
+  void DrawImage32(TDIBUnit* unit, const tagBITMAPINFOHEADER* header, const uint8_t* pixels, int32_t X, int32_t Y);
+  void EraseImage(TDIBUnit* unit, TDIBUnit* background, TBal* bal, int32_t image, int32_t x, int32_t y);
+  void DrawGroupByName(TDIBUnit* unit, TBal* bal, const std::string& cell, int32_t x, int32_t y);
+  void DrawGroup(TDIBUnit* unit, TBal* bal, int32_t cell, int32_t x, int32_t y);
+  void EraseGroupByName(TDIBUnit* unit, TDIBUnit* background, TBal* bal, const std::string& cell, int32_t x,
+                        int32_t y);
+  bool HitTestGroup(TBal* bal, int32_t cell, int32_t x, int32_t y, int32_t px, int32_t py);
+  int32_t HitPartOfGroup(TBal* bal, int32_t cell, int32_t px, int32_t py);
+  bool HitImage(TBal* bal, int32_t image, int32_t x, int32_t y, int32_t px, int32_t py);
+
   // --- data model, in order of declaration ---
   // Screen size: 0 until CreateScreen; the movie set-up writes it again.
   int32_t ScreenWidth = 0;
@@ -182,6 +205,8 @@ class TDIBBox {
   // The frame being composed, owned; the unit sprites erase from, not owned.
   std::unique_ptr<TDIBUnit> ScreenUnit;
   TDIBUnit* EraseSource = nullptr;
+  // Source of the random waits of animation frames, like rand (0 or more); unset: rand.
+  std::function<int()> AnimRandom;
   // Main font; animation files and picture sets, owned.
   Owned<TFont> MainFont;
   std::vector<Owned<TBal>> BalList;
