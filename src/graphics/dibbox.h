@@ -226,6 +226,12 @@ class TDIBBox {
  private:
   TDIBUnit* Screenify(TDIBUnit* unit) { return unit ? unit : ScreenUnit.get(); }
   bool IsScreen(const TDIBUnit* unit) const { return unit && unit == ScreenUnit.get(); }
+  // A clipped draw: w x h pixels from (sx, sy) of the source to (dx, dy) of the destination.
+  struct tagCLIPAREA {
+    int32_t sx = 0, sy = 0, dx = 0, dy = 0, w = 0, h = 0;
+  };
+  bool ComputeClip(const TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y, tagCLIPAREA& area) const;
+  void CommitClip(TDIBUnit* dst, TDIBUnit* src, const tagCLIPAREA& area);
   void GrowDirty(int32_t x, int32_t y, int32_t w, int32_t h);
   void RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t value, int kind);
 };
