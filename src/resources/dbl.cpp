@@ -107,7 +107,7 @@ bool TDBL::Load(int handle) {
     const int64_t colorBytes = bits == 8 ? int64_t(kPaletteSize) : (bits == 32 ? int64_t(h.biClrUsed) : 0);
     const int64_t rows = colors + colorBytes;
     const int64_t stride = (int64_t(h.biWidth) * (bits / 8) + 3) & ~int64_t(3);
-    if (rows > dataSize || stride * int64_t(h.biHeight) > dataSize - rows) return false;
+    if (rows > dataSize || (stride > 0 && int64_t(h.biHeight) > (dataSize - rows) / stride)) return false;
     info.Colors = size_t(colors);
     info.Bits = size_t(rows);
   }

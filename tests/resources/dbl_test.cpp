@@ -149,6 +149,12 @@ TEST(TDBL, BadLibrariesKeepWhatWasHeld) {
       {"info header too small", patched(info0, 12)},
       {"negative height", patched(info0 + 8, -2)},
       {"rows past the data", patched(info0 + 4, 3000)},
+      {"rows of a huge width and height", [&] {
+         auto b = patched(info0 + 4, 0x7FFFFFFF);
+         platform::PutS32(b.data() + info0 + 8, 0x7FFFFFFF);
+         platform::PutU16(b.data() + info0 + 14, 32);
+         return b;
+       }()},
       {"colour bytes past the data",
        [&] { auto b = good; platform::PutU32(b.data() + b.size() - 8 - 12 - 40 + 32, 0x10000); return b; }()},
       {"unknown depth", [&] { auto b = good; platform::PutU16(b.data() + info0 + 14, 4); return b; }()},
