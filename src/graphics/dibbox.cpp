@@ -26,7 +26,7 @@ TDIBBox::TDIBBox() {
   for (int i = 0; i < 16; ++i)
     TextColorRefs[i] = uint32_t(TextPalette[i][2]) | uint32_t(TextPalette[i][1]) << 8 |
                        uint32_t(TextPalette[i][0]) << 16;
-  // The main font and the built-in layout "Default" are made by the text layout code.
+  InitText();
 }
 
 TDIBBox::~TDIBBox() {

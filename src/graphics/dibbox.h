@@ -14,7 +14,10 @@
 
 namespace platform {
 class Screen;
+class GlyphSource;
+struct GlyphMetrics;
 }
+class TArcLoad;
 
 // Types owned by the compositor and defined by the text, sprite and movie code.
 struct tagTXTLAYOUT;
@@ -164,6 +167,43 @@ class TDIBBox {
   int32_t HitPartOfGroup(TBal* bal, int32_t cell, int32_t px, int32_t py);
   bool HitImage(TBal* bal, int32_t image, int32_t x, int32_t y, int32_t px, int32_t py);
 
+  // --- text layouts and picture cache ---
+  void InitText();  // the main font, the built-in layout "Default" and the glyph source; called at construction
+  tagTXTLAYOUT* NewTextLayout();
+  void FreeLayouts();
+  int32_t LayoutCount() const;
+  tagTXTLAYOUT* LayoutAt(int32_t index);
+  tagTXTLAYOUT* FindLayout(const std::string& name);
+  void SelectLayout(tagTXTLAYOUT* layout);
+  void CalcLayoutRect(tagTXTLAYOUT* layout);
+  void CreateMainFontCache(int32_t capacity);
+  void AttachFontCache(tagTXTLAYOUT* layout, int32_t capacity);
+  void SetLayoutFontName(tagTXTLAYOUT* layout, const std::string& face);
+  void ClearMainFontCache();
+  bool CheckGlyphOutline();
+  TDIBUnit* LoadPicture(int handle, const std::string& name);
+  TDIBUnit* LoadPictureFile(const std::string& path);
+  TDIBUnit* FindPicture(const std::string& name);
+  void ClearPictureCache();
+  // The main font (the face, height -28, a cache of 1024) and the layouts of TextLayoutTable
+  // with their window pictures from the data archive (null: from disk) and glyph caches.
+  void CreateBuiltInLayouts(const std::string& face, TArcLoad* dataArchive);
+
+  // --- text drawing (texts are NUL-ended Shift-JIS; null units mean the screen unit) ---
+  void BeginText(tagTXTLAYOUT* layout, int32_t line, const char* text);
+  static int32_t CountDoubleBytes(const char* text);
+  bool BeginDraw(TDIBUnit* unit, tagTXTLAYOUT* layout, int32_t dx, int32_t dy);
+  void EndDraw(tagTXTLAYOUT* layout);
+  int32_t DrawChar(tagTXTLAYOUT* layout, uint16_t code);
+  void NewLine(tagTXTLAYOUT* layout);
+  void DrawLayoutText(TDIBUnit* unit, tagTXTLAYOUT* layout);
+  int32_t DrawRuby(tagTXTLAYOUT* layout, const uint16_t* codes, int32_t d1, int32_t count);
+  int32_t ColumnX(tagTXTLAYOUT* layout, int32_t column);
+  int32_t LineY(tagTXTLAYOUT* layout, int32_t line);
+  // Draw GlyphBits with the layout's cell height; false when the glyph's corner lies outside the unit.
+  bool BlitGlyph(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y);
+  bool BlitGlyphEdge(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y);
+
   // --- data model, in order of declaration ---
   // Screen size: 0 until CreateScreen; the movie set-up writes it again.
   int32_t ScreenWidth = 0;
@@ -222,6 +262,10 @@ class TDIBBox {
   Owned<TFontCash> MainGlyphCache;
   // The text of the last movie set-up failure.
   std::string LastErrorText;
+  // Where glyphs and font metrics come from (not owned; the installed fonts unless a test sets
+  // another source before the fonts are set up), and the installed fonts' source, owned.
+  platform::GlyphSource* Glyphs = nullptr;
+  Owned<platform::GlyphSource> OwnGlyphs;
 
  private:
   TDIBUnit* Screenify(TDIBUnit* unit) { return unit ? unit : ScreenUnit.get(); }
@@ -233,5 +277,8 @@ class TDIBBox {
   bool ComputeClip(const TDIBUnit* dst, const TDIBUnit* src, int32_t x, int32_t y, tagCLIPAREA& area) const;
   void CommitClip(TDIBUnit* dst, TDIBUnit* src, const tagCLIPAREA& area);
   void GrowDirty(int32_t x, int32_t y, int32_t w, int32_t h);
+  bool BlitGlyphCommon(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y,
+                       bool edge);
+  void DrawMonoChar(tagTXTLAYOUT* layout, TDIBUnit* unit, uint16_t code, int32_t x, int32_t y, int32_t colour);
   void RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t value, int kind);
 };
