@@ -96,6 +96,12 @@ void TMBF::Load(const std::string& path, int handle) {
       entry->Picture = std::make_unique<TDIBUnit>();
       entry->Picture->LoadFromHandle(handle);
       entry->Picture->Name = entry->Name;
+      // A record whose size field sends the position back (or nowhere) is damaged: the next
+      // record could not be found, so the set ends with this one.
+      if (platform::TellFile(handle) < offset + int64_t(kRecordHeaderSize)) {
+        Entries.push_back(std::move(entry));
+        break;
+      }
     }
     Entries.push_back(std::move(entry));
   }

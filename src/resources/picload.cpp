@@ -81,6 +81,11 @@ void TDIBUnit::LoadRecord(int handle, uint32_t size, bool close) {
 
   const uint32_t recordSize = platform::GetU32(fileHeader + 2);
   const uint32_t pixelOffset = platform::GetU32(fileHeader + 10);
+  // The pixels must be backed by the file: "BM" rows lie in it whole; a "BC" stream cannot
+  // produce more than 128 bytes per stream byte (255 from a two-byte code), plus the two first.
+  const int64_t available = BytesLeft(handle, start + int64_t(pixelOffset));
+  if (bm && pixelBytes > available) return finish();
+  if (bc && pixelBytes > 2 + 128 * std::min<int64_t>(available, recordSize)) return finish();
 
   ReleaseStorage();
   Info = tagBITMAPINFO();

@@ -213,6 +213,13 @@ TEST_F(MBFTest, DamagedSets) {
   cases.push_back({"header size past the file", patched([](auto& b) { platform::PutS32(&b[8], 0x7FFFFFF0); }), {}});
   cases.push_back({"short file", std::vector<uint8_t>(good.begin(), good.begin() + 20), {}});
   {
+    // A "BC" record whose size field sends the position back into itself.
+    auto tiny = pictures;
+    tiny[1].record = Picture(1, 1, 8, 0, 0, true);
+    platform::PutU32(&tiny[1].record[2], 5);
+    cases.push_back({"record size sends the position back", testsupport::WriteMBF(tiny), {"one", "two"}});
+  }
+  {
     MbfOptions o;
     o.totalSize = 0x500000;
     auto b = testsupport::WriteMBF(pictures, o);

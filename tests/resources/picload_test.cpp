@@ -262,7 +262,6 @@ TEST_F(PictureLoadTest, DamagedPixelDataStaysInBounds) {
       [](auto& b, uint32_t o) { b[o + 10] = 0x3F; },                              // copy before the start
       [](auto& b, uint32_t) { platform::PutU32(&b[2], 0xFFFFFFFF); },             // record size past the file
       [](auto& b, uint32_t) { platform::PutU32(&b[2], 20); },                     // record size before the stream
-      [](auto& b, uint32_t) { platform::PutU32(&b[10], 0xFFFFFF00); },            // pixel offset past the file
       [](auto& b, uint32_t) { platform::PutU32(&b[14], 0xFFFFFFF0); },            // bitmap header size past the file
   };
   for (size_t k = 0; k < std::size(patches); ++k) {
@@ -277,13 +276,36 @@ TEST_F(PictureLoadTest, DamagedPixelDataStaysInBounds) {
     EXPECT_EQ(u.Height, 10);
     EXPECT_GE(u.PixelCapacity(), size_t(u.Stride) * 10 + 1024);
   }
-  // A "BM" record whose rows end early keeps zeros after what was read.
+}
+
+// Pixels that the file cannot hold are refused before anything is allocated for them.
+TEST_F(PictureLoadTest, PixelsBeyondTheFileAreRefused) {
+  PictureSpec spec;
+  spec.width = 20;
+  spec.height = 10;
   auto bm = testsupport::WriteBM(spec);
-  bm.resize(bm.size() - 100);
-  int fd = Open(bm);
+  bm.resize(bm.size() - 1);
+  int fd = Open(bm, false);
   TDIBUnit u;
   u.LoadFromHandle(fd);
-  ASSERT_EQ(u.Width, 20);
+  ExpectEmpty(u);
+  platform::CloseFile(fd);
+
+  // A "BC" picture far larger than any stream of its size could decode to.
+  auto bc = testsupport::WriteBC(spec);
+  platform::PutS32(&bc[18], 4000);
+  platform::PutS32(&bc[22], 4000);
+  fd = Open(bc);
+  u.LoadFromHandleAndClose(fd);
+  ExpectEmpty(u);
+  EXPECT_FALSE(IsOpen(fd));
+
+  // A stream that would start past the end of the file.
+  bc = testsupport::WriteBC(spec);
+  platform::PutU32(&bc[10], 0xFFFFFF00);
+  fd = Open(bc);
+  u.LoadFromHandle(fd);
+  ExpectEmpty(u);
   platform::CloseFile(fd);
 }
 
