@@ -1,0 +1,176 @@
+// The fast rows against their plain forms over every (alpha, src, dst) combination.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "graphics/blend_rows.h"
+#include "graphics/dibbox.h"
+
+namespace {
+
+const TBlendTable& Table() {
+  static TDIBBox box;
+  return box.BlendTable;
+}
+
+TEST(BlendArithmetic, ShiftFormOfTheTableDivision) {
+  // With 127 added before the shifts the form falls one short, at T[1][128] for one.
+  EXPECT_EQ(((128 + 127) + ((128 + 127) >> 8)) >> 8, 0);
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) {
+      const int x = a * b;
+      ASSERT_EQ((x + 127) / 255, ((x + 128) + ((x + 128) >> 8)) >> 8) << a << " " << b;
+    }
+}
+
+// 65536 colour bytes holding every (src, bg) pair: byte i is src i % 256 over bg i / 256.
+constexpr int kPairPixels = 65536 / 3 + 1;
+
+TEST(BlendRows, ConstantAlphaRowsMatchExhaustively) {
+  const auto& T = Table();
+  const size_t n = size_t(kPairPixels) * 3;
+  std::vector<uint8_t> src(n), bg(n), fast(n), plain(n);
+  for (size_t i = 0; i < n; ++i) src[i] = uint8_t(i), bg[i] = uint8_t(i >> 8);
+  for (int a = 0; a < 256; ++a) {
+    BlendRowTable(T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
+    exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
+    ASSERT_EQ(fast, plain) << "table row, alpha " << a;
+    for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(plain[i], T[a][src[i]] + T[255 - a][bg[i]]);
+    BlendRowMMX(src.data(), fast.data(), bg.data(), 3, 3, 3, a, kPairPixels);
+    exact::BlendRowMMX(src.data(), plain.data(), bg.data(), 3, 3, 3, a, kPairPixels);
+    ASSERT_EQ(fast, plain) << "fast row, alpha " << a;
+    for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(plain[i], (a * src[i] >> 8) + ((255 - a) * bg[i] >> 8));
+  }
+  // 255 over 255 gives 254 on the fast rows, 255 on the table rows.
+  const uint8_t white[3] = {255, 255, 255};
+  uint8_t out[3];
+  BlendRowMMX(white, out, white, 3, 3, 3, 255, 1);
+  EXPECT_EQ(out[0], 254);
+  BlendRowTable(T[255], T[0], white, out, white, 3, 3, 3, 1);
+  EXPECT_EQ(out[0], 255);
+  // In-place blending (bg is dst) gives the same bytes.
+  std::vector<uint8_t> inplace = bg;
+  BlendRowTable(T[77], T[178], src.data(), inplace.data(), inplace.data(), 3, 3, 3, kPairPixels);
+  exact::BlendRowTable(T[77], T[178], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
+  EXPECT_EQ(inplace, plain);
+}
+
+TEST(BlendRows, RowsOtherThanTheTablesAreHonoured) {
+  uint8_t rowA[256], rowB[256];
+  for (int i = 0; i < 256; ++i) rowA[i] = uint8_t(i / 2), rowB[i] = uint8_t(i / 3);
+  rowA[255] = 40;  // looks like alpha 40 but is not the table's row
+  std::vector<uint8_t> src(300), bg(300), fast(300), plain(300);
+  for (int i = 0; i < 300; ++i) src[i] = uint8_t(i * 7), bg[i] = uint8_t(i * 11);
+  BlendRowTable(rowA, rowB, src.data(), fast.data(), bg.data(), 3, 3, 3, 100);
+  exact::BlendRowTable(rowA, rowB, src.data(), plain.data(), bg.data(), 3, 3, 3, 100);
+  EXPECT_EQ(fast, plain);
+}
+
+TEST(BlendRows, PerPixelAlphaRowsMatchExhaustively) {
+  const auto& T = Table();
+  // Pixel i of the picture: colour i % 256 in all three bytes, alpha i / 256.
+  const int count = 65536;
+  std::vector<uint8_t> pic(size_t(count) * 4);
+  for (int i = 0; i < count; ++i) {
+    uint8_t* p = &pic[size_t(i) * 4];
+    p[0] = p[1] = p[2] = uint8_t(i);
+    p[3] = uint8_t(i >> 8);
+  }
+  for (int bytes : {3, 4}) {
+    std::vector<uint8_t> bg(size_t(count) * bytes), fast(bg.size()), plain(bg.size());
+    for (int b = 0; b < 256; ++b) {
+      for (size_t i = 0; i < bg.size(); ++i) bg[i] = uint8_t(b + (bytes == 4 && i % 4 == 3 ? 91 : 0));
+      std::fill(fast.begin(), fast.end(), uint8_t(0x5A));
+      std::fill(plain.begin(), plain.end(), uint8_t(0x5A));
+      CompositeRow(fast.data(), bg.data(), pic.data(), count, bytes, bytes, T);
+      exact::CompositeRow(plain.data(), bg.data(), pic.data(), count, bytes, bytes, T);
+      ASSERT_EQ(fast, plain) << "composite, " << bytes << " bytes, bg " << b;
+      // Drawn in place with the picture's alpha.
+      fast = bg, plain = bg;
+      AlphaRow(fast.data(), pic.data(), count, bytes - 3, T);
+      exact::AlphaRow(plain.data(), pic.data(), count, bytes - 3, T);
+      ASSERT_EQ(fast, plain) << "alpha row, " << bytes << " bytes, bg " << b;
+    }
+  }
+}
+
+TEST(RuleRows, SoftRuleMatchesExhaustively) {
+  const auto& T = Table();
+  const int count = 65536;
+  std::vector<uint8_t> src(size_t(count) * 3), mask(count), bg(src.size()), fast(src.size()), plain(src.size());
+  for (int i = 0; i < count; ++i) {
+    src[size_t(i) * 3] = src[size_t(i) * 3 + 1] = src[size_t(i) * 3 + 2] = uint8_t(i);
+    mask[size_t(i)] = uint8_t(i >> 8);
+  }
+  for (int b = 0; b < 256; ++b) {
+    std::fill(bg.begin(), bg.end(), uint8_t(b));
+    RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, 0, 3, 3, 3, T);
+    exact::RuleBlendRow(plain.data(), src.data(), bg.data(), mask.data(), count, 0, 3, 3, 3, T);
+    ASSERT_EQ(fast, plain) << "bg " << b;
+  }
+  std::fill(bg.begin(), bg.end(), uint8_t(33));
+  for (int level : {-2147483647 - 1, -300, -256, -255, -1, 1, 100, 255, 256, 300, 2147483647}) {
+    RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, level, 3, 3, 3, T);
+    exact::RuleBlendRow(plain.data(), src.data(), bg.data(), mask.data(), count, level, 3, 3, 3, T);
+    ASSERT_EQ(fast, plain) << "level " << level;
+  }
+}
+
+TEST(RuleRows, WipeMatchesForEveryThreshold) {
+  const int count = 256 * 3 + 5;
+  std::mt19937 rng(7);
+  std::vector<uint8_t> src(size_t(count) * 3), bg(src.size()), mask(count), fast(src.size()), plain(src.size());
+  for (auto& v : src) v = uint8_t(rng());
+  for (auto& v : bg) v = uint8_t(rng());
+  for (int i = 0; i < count; ++i) mask[size_t(i)] = uint8_t(i * 37);
+  for (int64_t t = -2; t <= 258; ++t)
+    for (bool reverse : {false, true}) {
+      RuleWipeRow(fast.data(), src.data(), bg.data(), mask.data(), count, uint32_t(t), reverse, 3, 3, 3);
+      exact::RuleWipeRow(plain.data(), src.data(), bg.data(), mask.data(), count, uint32_t(t), reverse, 3, 3, 3);
+      ASSERT_EQ(fast, plain) << t << " " << reverse;
+    }
+}
+
+// Every count from 1 to 70, in buffers that end right after the row: nothing past the last
+// colour byte is written (a guard byte follows) and the results match the plain forms.
+TEST(BlendRows, ShortRowsStayInside) {
+  const auto& T = Table();
+  std::mt19937 rng(3);
+  for (int count = 1; count <= 70; ++count) {
+    const size_t n3 = size_t(count) * 3;
+    std::vector<uint8_t> src(n3), bg(n3), mask(static_cast<size_t>(count)), pic(static_cast<size_t>(count) * 4);
+    for (auto& v : src) v = uint8_t(rng());
+    for (auto& v : bg) v = uint8_t(rng());
+    for (auto& v : mask) v = uint8_t(rng());
+    for (auto& v : pic) v = uint8_t(rng());
+    auto run = [&](auto fn) {
+      std::vector<uint8_t> a(n3 + 1, 0xEE), b(n3 + 1, 0xEE);
+      fn(a.data(), true);
+      fn(b.data(), false);
+      EXPECT_EQ(a, b) << count;
+      EXPECT_EQ(a[n3], 0xEE) << count;
+    };
+    run([&](uint8_t* d, bool f) {
+      f ? BlendRowTable(T[90], T[165], src.data(), d, bg.data(), 3, 3, 3, count)
+        : exact::BlendRowTable(T[90], T[165], src.data(), d, bg.data(), 3, 3, 3, count);
+    });
+    run([&](uint8_t* d, bool f) {
+      f ? BlendRowMMX(src.data(), d, bg.data(), 3, 3, 3, 90, count)
+        : exact::BlendRowMMX(src.data(), d, bg.data(), 3, 3, 3, 90, count);
+    });
+    run([&](uint8_t* d, bool f) {
+      f ? CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T) : exact::CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T);
+    });
+    run([&](uint8_t* d, bool f) {
+      f ? RuleBlendRow(d, src.data(), bg.data(), mask.data(), count, 10, 3, 3, 3, T)
+        : exact::RuleBlendRow(d, src.data(), bg.data(), mask.data(), count, 10, 3, 3, 3, T);
+    });
+    run([&](uint8_t* d, bool f) {
+      f ? RuleWipeRow(d, src.data(), bg.data(), mask.data(), count, 128, false, 3, 3, 3)
+        : exact::RuleWipeRow(d, src.data(), bg.data(), mask.data(), count, 128, false, 3, 3, 3);
+    });
+  }
+}
+
+}  // namespace
