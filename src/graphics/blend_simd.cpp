@@ -76,24 +76,26 @@ ZAREL_AVX2 size_t BlendBytesShift(const uint8_t* s, const uint8_t* b, uint8_t* d
   return i;
 }
 
-// The first six dwords of a vector: eight 24-bit pixels.
-ZAREL_AVX2 inline __m256i SixDwords() { return _mm256_setr_epi32(-1, -1, -1, -1, -1, -1, 0, 0); }
-
 // Eight 24-bit pixels (24 bytes) spread to one pixel per dword, the fourth byte zero.
 ZAREL_AVX2 inline __m256i Load24(const uint8_t* p) {
-  const __m256i v = _mm256_maskload_epi32(reinterpret_cast<const int*>(p), SixDwords());
-  const __m256i spread = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0));
+  const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));                       // bytes 0..15
+  const __m128i hi = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), 4);  // bytes 12..23
   const __m256i shuf = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
                                         0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-  return _mm256_shuffle_epi8(spread, shuf);
+  return _mm256_shuffle_epi8(_mm256_setr_m128i(lo, hi), shuf);
 }
 
-// The colour bytes of eight pixels, one per dword, stored as 24 bytes.
+// The colour bytes of eight pixels, one per dword, stored as exactly 24 bytes.
 ZAREL_AVX2 inline void Store24(uint8_t* p, __m256i v) {
   const __m256i shuf = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1,  //
                                         0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-  const __m256i packed = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, shuf), _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
-  _mm256_maskstore_epi32(reinterpret_cast<int*>(p), SixDwords(), packed);
+  const __m256i packed = _mm256_shuffle_epi8(v, shuf);
+  const __m128i lo = _mm256_castsi256_si128(packed), hi = _mm256_extracti128_si256(packed, 1);
+  // The 16-byte store's last four bytes are rewritten at once by the upper half.
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), lo);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 12), hi);
+  const int32_t last = _mm_extract_epi32(hi, 2);
+  std::memcpy(p + 20, &last, 4);
 }
 
 // pic (32-bit) over bg into dst, eight pixels at a time; dst and bg both 3 or both 4 bytes.

@@ -264,9 +264,18 @@ void TDIBBox::Invert(TDIBUnit* unit) {
   for (int32_t r = 0; r < unit->Height; ++r) {
     uint8_t* p = At(unit, 0, r);
     if (unit->BytesPerPixel == 3) {
-      for (int32_t i = 0; i < unit->Width * 3; ++i) p[i] = uint8_t(~p[i]);
+      const int32_t n = unit->Width * 3;
+      int32_t i = 0;
+      for (; i + 8 <= n; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, p + i, 8);
+        v = ~v;
+        std::memcpy(p + i, &v, 8);
+      }
+      for (; i < n; ++i) p[i] = uint8_t(~p[i]);
     } else {
-      for (int32_t i = 0; i < unit->Width; ++i, p += 4) p[0] = uint8_t(~p[0]), p[1] = uint8_t(~p[1]), p[2] = uint8_t(~p[2]);
+      const int32_t n = unit->Width;
+      for (int32_t i = 0; i < n; ++i, p += 4) p[0] = uint8_t(~p[0]), p[1] = uint8_t(~p[1]), p[2] = uint8_t(~p[2]);
     }
   }
 }
