@@ -1,0 +1,226 @@
+// The '.' record: conditions, waits and timers, script menus, modes and switches.
+#include "player/scnplay.h"
+
+bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
+  uint8_t sub = 0;
+  r.U8(2, sub);
+  switch (sub) {
+    case DotStop:
+      StopScenario();
+      return false;
+    case DotIf:
+    case DotIfNot: {
+      // A form other than a flag, a register or a seen file, or one cut short, skips nothing.
+      bool known = false;
+      const bool holds = TestCondition(r, known);
+      if (known && holds == (sub == DotIfNot)) SkipToElse();
+      return true;
+    }
+    case DotElse:
+      SkipToEndif();
+      return true;
+    case DotEndif:
+      return false;
+    case DotChoiceWait:
+      TransitionsOff = false;
+      ReopenWindowAfterTransition = false;
+      Dirty = true;
+      RedrawScriptMenus();
+      Mode = PlayChoice;
+      if (auto f = OnTextPause) f(this);
+      return false;
+    case DotReturn:
+      if (CallStack.empty())
+        Mode = PlayEnded;
+      else
+        ReturnFromCall();
+      return false;
+    case DotHideWindow:
+      if (auto f = OnWindowToggle) f(false);
+      return false;
+    case DotShowWindow:
+      if (auto f = OnWindowToggle) f(true);
+      return false;
+    case DotOption1:
+    case DotOption2:
+      if (auto f = OnScriptOption) f(0);
+      return false;
+    case DotTransitionsOff:
+      TransitionsOff = true;
+      return true;
+    case DotTransitionsOn:
+      TransitionsOff = false;
+      Dirty = true;
+      return false;
+    case DotTimerStart:
+      StartTimer();
+      return false;
+    case DotTimerWait:
+      StartTimerWait(r);
+      return false;
+    case DotPreloadSet:
+      PreloadSet(r.Str(3));
+      return false;
+    case DotReleaseSet:
+      ReleaseSet(r.Str(3));
+      return false;
+    case DotOpenMenu:
+      OpenScriptMenu(r.Str(3));
+      return false;
+    case DotCloseMenu:
+      CloseScriptMenu();
+      return false;
+    case DotOpenMenu2:
+      OpenScriptMenu2(r.Str(3));
+      return false;
+    case DotCloseMenu2:
+      CloseScriptMenu2();
+      return false;
+    case DotReopenWindow:
+      ReopenWindowAfterTransition = true;
+      return true;
+    case DotWindowFade:
+      WindowFade();
+      return false;
+    case DotGalleryMode: {
+      uint8_t on = 0;
+      r.U8(3, on);
+      GalleryMode = on != 0;
+      return true;
+    }
+    case DotCheckItem:
+      CheckMenuItem(r.Str(3));
+      return true;
+    case DotUncheckItems: {
+      const std::string name = r.Str(3);
+      UncheckMenuItems(name);
+      return !name.empty();
+    }
+    case DotMenuValue: {
+      int16_t v;
+      if (!r.S16(3, v)) return true;
+      MenuValue = v;
+      if (auto f = OnMenuValue) f(v);
+      return true;
+    }
+    case DotReplayMode: {
+      uint8_t on = 0;
+      r.U8(3, on);
+      ReplayMode = on != 0;
+      return true;
+    }
+    case DotIfSeen:
+      if (!IsScenarioSeen(r.Str(3))) SkipToElse();
+      return true;
+    case DotIfNotSeen:
+      if (IsScenarioSeen(r.Str(3))) SkipToElse();
+      return true;
+    case DotDisableItem:
+      DisableMenuItem(r.Str(3));
+      return true;
+    case DotMovie:
+      if (auto f = OnMovie) f(r.Str(3));
+      return false;
+    case DotFrameAnimation:
+      StartFrameAnimation(r);
+      return false;
+    case DotReplayReturn:
+      if (ReplayMode && !CallStack.empty()) ReturnFromCall();
+      return false;
+    case DotLayerSwap:
+      LayerSwap();
+      return false;
+    case DotCornerWait:
+      Mode = PlayCornerWait;
+      return false;
+    case DotMenuPart:
+      DrawMenuPart(r.Str(3));
+      return true;
+    case DotMoveLayer:
+      MoveLayer(r);
+      return false;
+    case DotAnimationWait:
+      TransitionsOff = false;
+      ReopenWindowAfterTransition = false;
+      Dirty = true;
+      Mode = PlayWaitAnimation;
+      if (auto f = OnTextPause) f(this);
+      return false;
+    case DotHideWindows:
+      HideWindows();
+      return false;
+    default:  // 7, 8, 15, 38, 39, 45 and above: nothing
+      return false;
+  }
+}
+
+bool TScnPlay::TestCondition(const ScenarioRecord& r, bool& known) {
+  known = false;
+  uint8_t form = 0;
+  if (!r.U8(3, form)) return true;
+  switch (form) {
+    case 'F': {
+      uint8_t sign = 0;
+      int16_t index = 0;
+      if (!r.U8(4, sign) || !r.S16(5, index)) return true;
+      known = true;
+      // A flag outside the table counts as clear.
+      uint8_t value = 0;
+      if (OnReadFlag) {
+        if (const uint8_t* p = OnReadFlag(index)) value = *p;
+      } else if (index >= 0 && size_t(index) < kFlagCount) {
+        value = Flags[index];
+      }
+      return sign == '+' ? value != 0 : value == 0;
+    }
+    case 'R': {
+      uint8_t kind = 0, op = 0, op2 = 0;
+      int16_t a = 0, b = 0;
+      if (!r.U8(4, kind) || !r.U8(5, op) || !r.U8(6, op2) || !r.S16(7, a) || !r.S16(9, b)) return true;
+      known = true;
+      // A register outside the table reads as 0.
+      auto reg = [this](int16_t i) -> int16_t {
+        return i >= 0 && size_t(i) < kRegisterCount ? Registers[i] : int16_t(0);
+      };
+      const int16_t left = reg(a);
+      const int16_t right = kind == 'R' ? reg(b) : b;
+      switch (op) {
+        case '=':
+          return left == right;
+        case '<':
+          return op2 == '=' ? left <= right : left < right;
+        case '>':
+          return op2 == '=' ? left >= right : left > right;
+        default:  // an unknown comparison holds, like an unknown form
+          return true;
+      }
+    }
+    case '@':
+      known = true;
+      return IsScenarioSeen(r.Str(4));
+    default:
+      return true;
+  }
+}
+
+void TScnPlay::SkipToDot(bool elseToo) {
+  size_t pos = ReadPos;
+  while (pos < FileBytes) {
+    const size_t length = Buffer[pos];
+    if (length == 0 || length > FileBytes - pos) break;
+    if (length >= 3 && Buffer[pos + 1] == uint8_t(ScnCommand::Dot)) {
+      const uint8_t sub = Buffer[pos + 2];
+      if (sub == DotEndif || (elseToo && sub == DotElse)) {
+        ReadPos = pos + length;
+        return;
+      }
+    }
+    pos += length;
+  }
+  // No ELSE or ENDIF before the end of the data: the scenario ends.
+  StopScenario();
+  CallScenarioEnd();
+}
+
+void TScnPlay::SkipToElse() { SkipToDot(true); }
+void TScnPlay::SkipToEndif() { SkipToDot(false); }

@@ -1,0 +1,5 @@
+// Full-screen frame animations.
+#include "player/scnplay.h"
+
+void TScnPlay::StartFrameAnimation(const ScenarioRecord&) {}
+void TScnPlay::FrameAnimationStep() { Mode = PlayRun; }

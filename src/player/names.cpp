@@ -1,0 +1,4 @@
+// Speaker name plates and faces.
+#include "player/scnplay.h"
+
+void TScnPlay::DoSpeakerRecord(const ScenarioRecord&) {}

@@ -1,0 +1,477 @@
+// TScnPlay: the scenario player. It holds the whole state of a game in progress and
+// advances it one frame at a time when the host calls Step. It draws only through the
+// compositor and reaches the host only through its callback slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/record.h"
+#include "player/state_block.h"
+#include "resources/arcload.h"
+
+class TDIBBox;
+class TDIBUnit;
+class TBal;
+class TMBF;
+class TMenuMan;
+struct tagTXTLAYOUT;
+struct tagSBUTTON;
+struct SOANM;
+struct LINKWORDS;
+
+// A callback slot: an object-bound function, called only when set.
+template <typename Signature>
+using Closure = std::function<Signature>;
+
+// The player's state: selects the action of each step iteration. Stored in save files.
+enum PlayMode : int32_t {
+  PlayWaitClick = 0,
+  PlayRun = 1,
+  PlayTyping = 2,
+  PlayTransition = 3,
+  PlayMoveLayer = 4,
+  PlayTimedWait = 6,
+  PlayWaitAnimation = 7,
+  PlayChoice = 10,
+  PlayClickWait = 11,
+  PlayPageWait = 12,
+  PlayTimerWait = 13,
+  PlayReveal = 14,
+  PlayMovie = 15,
+  PlayFrameAnimation = 16,
+  PlayEffect = 17,
+  PlayCornerWait = 18,
+  PlayEnded = 99,
+};
+
+// Record codes of compiled scenario files, compared as signed bytes.
+namespace ScnCommand {
+inline constexpr int8_t Nop = 0;
+inline constexpr int8_t Notify = 1;
+inline constexpr int8_t TextId = 7;
+inline constexpr int8_t Text = 9;
+inline constexpr int8_t PageEnd = 10;
+inline constexpr int8_t Layout = 'L';
+inline constexpr int8_t Dot = '.';
+inline constexpr int8_t Layer = 'G';
+inline constexpr int8_t Transition = '~';
+inline constexpr int8_t Effect = '*';
+inline constexpr int8_t Title = '&';
+inline constexpr int8_t Part = 'P';
+inline constexpr int8_t Flag = 'F';
+inline constexpr int8_t Register = 'R';
+inline constexpr int8_t HostCommand = '>';
+inline constexpr int8_t MultiCellButton = 'B';
+inline constexpr int8_t Speaker = '%';
+inline constexpr int8_t Wait = 'C';
+inline constexpr int8_t Sound = 'W';
+inline constexpr int8_t Music = 'M';
+inline constexpr int8_t Jump = '!';
+inline constexpr int8_t FileEnd = '@';
+inline constexpr int8_t FileEndAlt = -1;  // 0xFF
+inline constexpr int8_t Button = '$';
+inline constexpr int8_t Choice = '?';
+inline constexpr int8_t Voice = '#';
+inline constexpr int8_t Label = ':';
+}  // namespace ScnCommand
+
+// Sub-commands of the '.' record.
+enum DotCommand : uint8_t {
+  DotStop = 0,
+  DotIf = 1,
+  DotIfNot = 2,
+  DotElse = 3,
+  DotEndif = 4,
+  DotChoiceWait = 5,
+  DotReturn = 6,
+  DotHideWindow = 9,
+  DotShowWindow = 10,
+  DotOption1 = 11,
+  DotOption2 = 12,
+  DotTransitionsOff = 13,
+  DotTransitionsOn = 14,
+  DotTimerStart = 16,
+  DotTimerWait = 17,
+  DotPreloadSet = 18,
+  DotReleaseSet = 19,
+  DotOpenMenu = 20,
+  DotCloseMenu = 21,
+  DotOpenMenu2 = 22,
+  DotCloseMenu2 = 23,
+  DotReopenWindow = 24,
+  DotWindowFade = 25,
+  DotGalleryMode = 26,
+  DotCheckItem = 27,
+  DotUncheckItems = 28,
+  DotMenuValue = 29,
+  DotReplayMode = 30,
+  DotIfSeen = 31,
+  DotIfNotSeen = 32,
+  DotDisableItem = 33,
+  DotMovie = 34,
+  DotFrameAnimation = 35,
+  DotReplayReturn = 36,
+  DotLayerSwap = 37,
+  DotNoEffect39 = 39,
+  DotCornerWait = 40,
+  DotMenuPart = 41,
+  DotMoveLayer = 42,
+  DotAnimationWait = 43,
+  DotHideWindows = 44,
+};
+
+// One call-stack entry: where a return goes back to.
+struct tagCALLDATA {
+  std::string FileName;  // the caller's file
+  int32_t Offset = 0;    // the record after the call, from the start of the caller's file
+};
+
+class TScnPlay {
+ public:
+  // Records one Step may execute, summed over its iterations. A scenario loop without a
+  // waiting record therefore ends the frame after this many records and goes on at the next
+  // step; no real frame comes near it.
+  static constexpr int kRecordsPerStep = 65536;
+  // Iterations of one Step's loop (each action that asks to run again is one).
+  static constexpr int kIterationsPerStep = 4096;
+  // Deepest call nesting; a call beyond it is not made and play goes on after the call record.
+  static constexpr size_t kMaxCallDepth = 256;
+  static constexpr int32_t kInitialBufferSize = 131072;
+  // Largest scenario file taken into the buffer; a larger entry is treated as unreadable.
+  static constexpr uint32_t kMaxScenarioFileSize = 64u << 20;
+  static constexpr size_t kFlagCount = 1024;
+  static constexpr size_t kRegisterCount = 1024;
+  static constexpr size_t kCgSeenSize = 1024;
+  static constexpr size_t kScenarioSeenSize = 512;
+  static constexpr size_t kReadMarkSize = 8192;
+  static constexpr size_t kVoiceMuteSize = 32;
+  static constexpr size_t kVoiceRefSize = 253;
+  static constexpr size_t kBacklogSize = 16384;
+
+  TScnPlay();
+  ~TScnPlay();
+  TScnPlay(const TScnPlay&) = delete;
+  TScnPlay& operator=(const TScnPlay&) = delete;
+
+  // --- Core and frame step ---
+  void AttachBox(TDIBBox* box);
+  void Step(bool animate);
+  void Present();
+  void SetSuspended(bool suspended);
+  void SetScreenEffect(int32_t level);
+
+  // --- Interpreter ---
+  bool RunRecords();
+  uint8_t PeekNextCode() const;
+  int32_t NextTextLayoutIndex() const;
+
+  // --- Script sub-commands ---
+  bool DoDotCommand(const ScenarioRecord& r);
+  // The condition of an IF record; `known` is false for an unknown form or missing arguments.
+  bool TestCondition(const ScenarioRecord& r, bool& known);
+  void SkipToElse();
+  void SkipToEndif();
+
+  // --- Scenario files, jumps, calls and labels ---
+  bool JumpTo(const std::string& target);
+  void JumpOrCall(const ScenarioRecord& r);
+  void ReturnFromCall();
+  void FreeCallStack();
+  bool LoadScenarioFile(const std::string& name);
+  void NewGameReset();
+  bool StartScenario(const std::string& name);
+  void StopScenario();
+  void ResetSceneState();
+  // The read position as an offset from the start of the current file, and the file's size.
+  size_t ReadOffset() const { return ReadPos; }
+  size_t FileSize() const { return FileBytes; }
+  int32_t BufferCapacity() const { return Capacity; }
+  const uint8_t* FileStart() const { return Buffer.get(); }
+
+  // --- Flags and registers ---
+  void ClearFlagsAndRegisters();
+  void DoFlagRecord(const ScenarioRecord& r);
+  void DoRegisterRecord(const ScenarioRecord& r);
+  void LoadFlagTables();
+
+  // --- Seen tables and read marks ---
+  static uint8_t SeenCheckByte(const std::string& name, int32_t index);
+  void MarkScenarioSeen(const std::string& name, int32_t index);
+  int32_t ScenarioIndex(const std::string& name);
+  bool IsScenarioSeen(const std::string& name);
+  void MarkTextId(uint32_t id);
+
+  // --- Waits, auto mode and skip mode ---
+  void Advance();
+  void AdvanceAuto();
+  void ClickWaitStep();
+  void PageWaitStep();
+  void CornerWaitStep();
+  void WaitAnimationStep();
+  void TimerWaitStep();
+  void StartTimer();
+  void StartTimerWait(const ScenarioRecord& r);
+  void AnimateTick();
+  void LoadCursors();
+  void FinishTyping();
+  void SetSkip(bool on);
+  void SetSkipMode(bool readOnly);
+  void SetAutoMode(bool on);
+  void NotifyWindowState();
+  void SetTextSpeed(int32_t v);
+  void SetAutoTextSpeed(int32_t v);
+  void SetAutoPageWait(int32_t v);
+  void SetSpareOption(int32_t v);
+  bool IsVoicePlaying();
+
+  // --- Pointer and key input ---
+  void MouseDown(int button, uint8_t shift, int32_t x, int32_t y);
+  void MouseMove(uint8_t shift, int32_t x, int32_t y);
+  void MouseUp(int button, uint8_t shift, int32_t x, int32_t y);
+  void KeyDown(uint16_t key, uint8_t shift);
+  void KeyUp(uint16_t key, uint8_t shift);
+  void WheelDown();
+  void WheelUp();
+  void HandleMove();
+  void HandleClick();
+
+  // --- Script menus and host commands ---
+  int32_t DoHostCommandRecord(const ScenarioRecord& r);
+  void OpenScriptMenu(const std::string& name);
+  void CloseScriptMenu();
+  void OpenScriptMenu2(const std::string& name);
+  void CloseScriptMenu2();
+  void RedrawScriptMenus();
+  void DeleteScriptMenus();
+  void CheckMenuItem(const std::string& name);
+  void UncheckMenuItems(const std::string& name);
+  void DisableMenuItem(const std::string& name);
+  void DrawMenuPart(const std::string& name);
+
+  // --- Message windows ---
+  tagWINPAGE* AddWindowPage(tagTXTLAYOUT* layout);
+  void OpenWindowPage(tagTXTLAYOUT* layout);
+  void DoLayoutRecord(const std::string& name);
+  void BeginWindowText(tagWINPAGE* page);
+  void RedrawWindows();
+  void HideWindows();
+  void WindowFade();
+  int32_t LayoutIndexByName(const std::string& name) const;
+  bool AppendPageRecord(tagWINPAGE* page, const ScenarioRecord& r);
+
+  // --- Text typing ---
+  void TypingStep();
+  void StartTextLine(tagWINPAGE* page);
+  void FreeLinkWords();
+
+  // --- Backlog ---
+  void AppendBacklogText(const ScenarioRecord& r);
+  void AppendBacklogSeparator();
+  void ClearBacklog();
+
+  // --- Choices and buttons ---
+  void DoButtonRecord(const ScenarioRecord& r);
+  void DoChoiceRecord(const ScenarioRecord& r);
+  void DoMultiCellButtonRecord(const ScenarioRecord& r);
+  void FreeButtons(bool restoreScreen);
+  void HoverTest(int32_t x, int32_t y);
+
+  // --- Speaker names and faces ---
+  void DoSpeakerRecord(const ScenarioRecord& r);
+
+  // --- Work surfaces, layers and scene ---
+  void CreateWorkSurfaces();
+  void DoLayerRecord(const ScenarioRecord& r);
+  void DrawBgOverScreen();
+  void ClearScene();
+  void FreeSceneAnimations();
+  void PreloadSet(const std::string& name);
+  void ReleaseSet(const std::string& name);
+  void ReleasePreloadedSets();
+  void MoveLayer(const ScenarioRecord& r);
+  void MoveLayerStep();
+  void LayerSwap();
+
+  // --- Overlay parts ---
+  void DoPartRecord(const ScenarioRecord& r);
+
+  // --- Transitions, effects and reveals ---
+  void DoTransitionRecord(const ScenarioRecord& r);
+  void TransitionStep();
+  void DoEffectRecord(const ScenarioRecord& r);
+  void EffectStep();
+  void RevealStep();
+
+  // --- Music, sound effects and voices ---
+  void DoSoundRecord(const ScenarioRecord& r);
+  void DoMusicRecord(const ScenarioRecord& r);
+  void DoVoiceRecord(const ScenarioRecord& r);
+  void StopAllSound();
+  void StopVoice();
+  void ClearVoiceReference();
+
+  // --- Frame animations ---
+  void StartFrameAnimation(const ScenarioRecord& r);
+  void FrameAnimationStep();
+
+  // ---------------------------------------------------------------- fields
+  // 1. Run state
+  bool Suspended = false;
+  bool Running = false;
+  bool WindowHiddenByUser = false;
+  bool WindowShown = false;
+  bool Skipping = false;  // skipping this frame
+  // 2. Queued pointer input
+  int32_t PointerX = 0, PointerY = 0;
+  uint8_t ShiftState = 0;
+  uint8_t QueuedButton = 0;
+  bool ClickQueued = false;
+  bool MoveQueued = false;
+  bool SwallowNextPress = false;
+  // 3. Display state
+  bool BacklogOpen = false;
+  bool Frameless = false;
+  bool WindowDrawn = false;
+  bool ReopenWindowAfterTransition = false;
+  // 4. Current voice reference: the arguments of the last voice record; its i32 at 16 is the pack offset
+  uint8_t VoiceRef[kVoiceRefSize] = {};
+  // 5.
+  bool GalleryMode = false;
+  bool ReplayMode = false;
+  // 6.
+  std::vector<std::string> ChoiceTexts;
+  bool VoicePlayingFlag = false;
+  bool RepaintPending = false;
+  // 7. Host callback slots
+  Closure<void(TScnPlay*)> OnPresent;
+  Closure<void(TScnPlay*)> OnPresentHook;
+  Closure<void(TScnPlay*)> OnTextPause;
+  Closure<void(int32_t)> OnScriptNotify;
+  Closure<void(TScnPlay*)> OnBacklogClose;
+  Closure<void(TScnPlay*)> OnWindowState;
+  Closure<void(TScnPlay*)> OnRepaint;
+  Closure<void(TScnPlay*)> OnWindowDrawn;
+  Closure<void(int32_t)> OnScenarioEnd;
+  Closure<void(int32_t)> OnCallReturn;
+  Closure<int32_t(const std::string&)> OnHostCommand;
+  Closure<int32_t(const std::string&)> OnMovie;
+  Closure<void(const std::string&)> OnLinkWordClick;
+  Closure<uint8_t*(int32_t)> OnReadFlag;
+  Closure<void(int32_t)> OnFlagChange;
+  Closure<void(int32_t)> OnRegisterChange;
+  Closure<int32_t(const std::string&)> OnFileChange;
+  Closure<int32_t(tagSBUTTON*)> OnButtonHover;
+  Closure<int32_t(tagSBUTTON*)> OnButtonClick;
+  Closure<void(int32_t)> OnScriptOption;
+  Closure<void(bool)> OnWindowVisibleChange;
+  Closure<void(bool)> OnWindowToggle;
+  Closure<void(int32_t)> OnMenuValue;
+  Closure<int32_t(int32_t)> OnSkipModeCancel;
+  // 8. The saved-state block
+  SavedStateBlock State;
+  // 9. Button pointers
+  tagSBUTTON* HoveredButton = nullptr;
+  tagSBUTTON* FocusedButton = nullptr;
+  tagSBUTTON* LastSelectedButton = nullptr;
+  // 11. Timing and mode
+  int32_t Countdown = 0;
+  int32_t Mode = PlayWaitClick;
+  int32_t ReturnMode = 0;
+  int32_t TextSpeed = 3;
+  int32_t AutoTextSpeed = 1;
+  int32_t AutoPageWait = 0;
+  int32_t SpareOption = 0;
+  int32_t TypingSpeed = 1;  // typing speed in force
+  int32_t TypingCounter = 0;
+  // 12. Modes and options
+  bool AutoMode = false;
+  int32_t ScreenEffect = 0;
+  bool SkipReadOnly = false;
+  bool StartupLatch = false;
+  bool Animate = false;
+  int32_t TextColor = 15;
+  // 13. Resources (owned where noted by the code that creates them)
+  std::string VoicePackPath;
+  TBal* CursorBal = nullptr;
+  TMBF* NamePlates = nullptr;
+  TMenuMan* ScrollBar = nullptr;
+  SOANM* ClickIcon = nullptr;
+  SOANM* PageIcon = nullptr;
+  TMenuMan* ScriptMenu = nullptr;
+  TMenuMan* ScriptMenu2 = nullptr;
+  int16_t TextButtonX = 0, TextButtonY = 0, TextButtonStepX = 0, TextButtonStepY = 0;
+  tagWINPAGE* CurrentPage = nullptr;  // a slot of State.Pages, or none
+  int32_t MoveTargetX = 0, MoveTargetY = 0, MoveStepX = 0, MoveStepY = 0;
+  // 14. Current text record
+  ScenarioRecord CurrentText;
+  // 15.
+  std::vector<tagCALLDATA> CallStack;  // newest last
+  std::string SpeakerName;
+  tagTXTLAYOUT* Layout = nullptr;
+  // 16. Name-table images
+  std::vector<uint8_t> FlagNames;
+  std::vector<uint8_t> RegisterNames;
+  bool FlagNamesLoaded = false;
+  bool RegisterNamesLoaded = false;
+  // 18. Skip state
+  bool SkipOn = false;
+  bool TransitionsOff = false;
+  // 20. Awaited animation
+  SOANM* AwaitedAnimation = nullptr;
+  // 21. Backlog ring
+  std::unique_ptr<uint8_t[]> Backlog;
+  int32_t BacklogWrite = 0;
+  int32_t BacklogCount = 0;
+  // 22. Archive readers, handed over by the host and owned by the player
+  std::unique_ptr<TArcLoad> ScenarioArchive;
+  std::unique_ptr<TArcLoad> DataArchive;
+  std::unique_ptr<TArcLoad> PictureArchive;
+  // 23.
+  uint32_t TextId = 0;
+  // 24.
+  bool Dirty = false;
+  bool TextRead = false;  // the current text was read before
+  // 25.
+  int32_t MusicTrack = 0;
+  int32_t MenuValue = 0;
+  int32_t ThumbWidth = 0, ThumbHeight = 0, ThumbBytes = 0;
+  int32_t ScreenWidth = 0, ScreenHeight = 0;
+  int32_t TimerStart = 0, Deadline = 0;
+  TDIBBox* Box = nullptr;
+  // 26.
+  std::string ScenarioName;  // the file in the buffer, as named by the jump or start that loaded it
+  std::string SaveTitle;
+  // 27. Persistent tables
+  uint8_t VoiceMuteBits[kVoiceMuteSize] = {};
+  int16_t Registers[kRegisterCount] = {};
+  uint8_t Flags[kFlagCount] = {};
+  uint8_t CgSeenTable[kCgSeenSize] = {};
+  uint8_t ScenarioSeenTable[kScenarioSeenSize] = {};
+  uint8_t ReadMarks[kReadMarkSize] = {};
+  // 28.
+  std::vector<std::string> PreloadedSets;
+
+ private:
+  // Reads a scenario entry whole; false when it is missing, unreadable or too large.
+  bool ReadScenarioEntry(const std::string& name, std::vector<uint8_t>& data, int32_t& index);
+  // Makes `data` the file in the script buffer, growing the buffer when it is too small.
+  void TakeFile(const std::vector<uint8_t>& data);
+  // Searches `file` from its start for the label; the offset after it, or -1.
+  static int64_t FindLabel(const uint8_t* file, size_t size, const std::string& label);
+  // Skips records from the read position to the first '.' with one of the sub-commands.
+  void SkipToDot(bool elseToo);
+  void RunModeAction(bool& again);
+  void CallScenarioEnd();
+
+  // Script buffer: the file lies at its start; ReadPos always points at a record of it.
+  std::unique_ptr<uint8_t[]> Buffer;
+  int32_t Capacity = 0;
+  size_t FileBytes = 0;
+  size_t ReadPos = 0;
+  int RecordBudget = kRecordsPerStep;
+};
