@@ -217,7 +217,9 @@ void TScnPlay::SkipToDot(bool elseToo) {
     }
     pos += length;
   }
-  // No ELSE or ENDIF before the end of the data: the scenario ends.
+  // No ELSE or ENDIF before the end of the data: the scenario ends, and nothing of the
+  // branch that was to be skipped runs.
+  ReadPos = pos;
   StopScenario();
   CallScenarioEnd();
 }

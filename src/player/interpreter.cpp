@@ -76,6 +76,7 @@ bool TScnPlay::RunRecords() {
       case ScnCommand::Dot:
         if (r.Size() < 3) break;
         if (!DoDotCommand(r)) return true;
+        if (!Running) return false;  // a condition's search ran off the end and stopped the scenario
         break;
       case ScnCommand::Layer:
         if (r.Size() >= 8) DoLayerRecord(r);

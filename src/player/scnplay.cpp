@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "graphics/dibbox.h"
+
 TScnPlay::TScnPlay() {
   Buffer = std::make_unique<uint8_t[]>(kInitialBufferSize);
   Capacity = kInitialBufferSize;
@@ -17,6 +19,8 @@ TScnPlay::~TScnPlay() = default;
 void TScnPlay::AttachBox(TDIBBox* box) {
   if (Box || !box) return;
   Box = box;
+  ScreenWidth = box->ScreenWidth;
+  ScreenHeight = box->ScreenHeight;
   ThumbWidth = 160;
   ThumbHeight = 120;
   ThumbBytes = ((ThumbWidth * 3 + 3) & ~3) * ThumbHeight;
