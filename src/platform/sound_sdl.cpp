@@ -22,8 +22,8 @@ int MixVolume(int channel, int sound) { return (Clamp100(channel) * Clamp100(sou
 // Length of a fade from `from` to `to` percent by `step` percent every 50 ms; 0 = at once.
 int FadeMs(int from, int to, int step) {
   if (step == 0 || from <= to) return 0;
-  const int span = from - to, stride = std::abs(step == INT_MIN ? INT_MAX : step);
-  return (span + stride - 1) / stride * SdlSoundLibrary::kFadeStepMs;
+  const int64_t span = int64_t(from) - to, stride = std::abs(int64_t(step));
+  return int((span + stride - 1) / stride * SdlSoundLibrary::kFadeStepMs);
 }
 
 // Decodes WAV or Ogg Vorbis bytes into a mixer chunk (the chunk owns its samples).

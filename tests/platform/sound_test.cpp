@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -315,6 +316,10 @@ TEST_F(SoundTest, MusicLoopsFadesAndStops) {
 
   EXPECT_EQ(lib_.RV_FadeWSM(100, 0, -5), 1);
   EXPECT_TRUE(lib_.MusicPlaying());
+  EXPECT_TRUE(WaitUntil([&] { return !lib_.MusicPlaying(); }));
+
+  ASSERT_EQ(lib_.RV_PlayWSM(1), 1);
+  EXPECT_EQ(lib_.RV_FadeWSM(100, 0, INT_MIN), 1);  // the shortest fade
   EXPECT_TRUE(WaitUntil([&] { return !lib_.MusicPlaying(); }));
 
   ASSERT_EQ(lib_.RV_FadeInWSM(1, 2), 1);
