@@ -167,4 +167,6 @@ bool MakeFolder(const std::string& gamePath) {
   return ::mkdir(p.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
+bool SetCurrentFolder(const std::string& gamePath) { return ::chdir(ResolvePath(gamePath).c_str()) == 0; }
+
 }  // namespace platform

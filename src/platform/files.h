@@ -34,4 +34,7 @@ bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size)
 
 bool MakeFolder(const std::string& gamePath);
 
+// Makes an existing folder the process's current directory; false (and nothing changed) otherwise.
+bool SetCurrentFolder(const std::string& gamePath);
+
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/host.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ MessageAnswer SdlMessageBoxes::Show(const std::string& text, const std::string& 
 
   SDL_MessageBoxData box{};
   box.flags = buttons == MessageButtons::Ok ? SDL_MESSAGEBOX_INFORMATION : SDL_MESSAGEBOX_WARNING;
-  box.window = parent_;
+  box.window = host_ ? host_->SdlWindow() : nullptr;
   box.title = utf8Caption.c_str();
   box.message = utf8Text.c_str();
   box.numbuttons = count;

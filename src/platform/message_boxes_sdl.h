@@ -5,22 +5,21 @@
 
 #include "platform/messages.h"
 
-struct SDL_Window;
-
 namespace platform {
+
+class Host;
 
 class SdlMessageBoxes : public MessageBoxes {
  public:
   // `title` (Shift-JIS) is the caption of boxes shown without one, as the application's title.
-  explicit SdlMessageBoxes(std::string title) : title_(std::move(title)) {}
-  // The window the boxes belong to; none before the window exists.
-  void SetParent(SDL_Window* parent) { parent_ = parent; }
+  // The boxes belong to the host's window once it exists (`host` may be null).
+  SdlMessageBoxes(std::string title, const Host* host) : title_(std::move(title)), host_(host) {}
 
   MessageAnswer Show(const std::string& text, const std::string& caption, MessageButtons buttons) override;
 
  private:
   std::string title_;
-  SDL_Window* parent_ = nullptr;
+  const Host* host_;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ class FakeClock : public platform::Clock {
 
   uint32_t Now() override {
     ++reads;
+    if (beforeRead) beforeRead();
     return now;
   }
   void Sleep(uint32_t ms) override {
@@ -28,4 +29,5 @@ class FakeClock : public platform::Clock {
   int reads = 0;
   std::vector<uint32_t> sleeps;
   std::function<void(uint32_t)> onSleep;  // called after each sleep, when set
+  std::function<void()> beforeRead;       // called by each Now before it answers, when set
 };

@@ -1,0 +1,257 @@
+#include "shell/main.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include "platform/bytes.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/instance_lock.h"
+#include "platform/messages.h"
+#include "platform/registry.h"
+#include "platform/sound.h"
+#include "resources/arcload.h"
+#include "resources/dibunit.h"
+#include "shell/texts.h"
+
+TMainForm* MainForm = nullptr;
+
+void TApplication::Terminate() { Window.Terminate(); }
+bool TApplication::Terminated() const { return Window.Terminated(); }
+
+TMainForm::TMainForm(TShellServices& services, TApplication& application)
+    : Services(services), Application(application) {
+  MainForm = this;
+  // Paths, font names and the last shift state start empty, every object pointer null and the
+  // window not shown and inside a frame (the field initialisers). The thread needs no COM here.
+  std::srand(unsigned(std::time(nullptr)));
+  Services.window.SetCaption(shelltext::kCaption);
+
+  Services.window.GetDesktopSize(FDesktopWidth, FDesktopHeight);
+  FStartDesktopWidth = FDesktopWidth;
+  FStartDesktopHeight = FDesktopHeight;
+  if (FDesktopWidth < kClientWidth || FDesktopHeight < kClientHeight) {
+    Services.messages.ShowMessage(shelltext::kDesktopTooSmall);
+    Application.Terminate();
+    return;
+  }
+
+  FFontList = std::make_unique<std::vector<std::string>>();
+  FFontList->push_back(shelltext::kGothic);
+  FFontList->push_back(shelltext::kMincho);
+
+  std::string folder = platform::RegIniFile(Services.installIniPath).ReadString("Folder", shelltext::kFolderValue, "");
+  if (folder.empty()) {
+    Services.messages.ShowMessage(shelltext::kNotInstalled);
+    Application.Terminate();
+    return;
+  }
+  if (folder.back() != '\\') folder += '\\';
+  FInstallFolder = folder;
+  platform::SetCurrentFolder(FInstallFolder);  // a folder that is not there leaves the current one
+
+  FWinMenuHidden = false;
+  FExitConfirmed = false;
+  FSettingsOverTitle = false;
+  FExtrasScreen = 0;
+  FCgPage = 1;
+  FRecollectionPage = 1;
+  FViewerList = std::make_unique<std::vector<std::string>>();
+}
+
+TMainForm::~TMainForm() {
+  FormDestroy();
+  if (MainForm == this) MainForm = nullptr;
+}
+
+void TMainForm::FormCreate() {
+  // 1. Data files.
+  if (!LocateDataFiles()) {
+    Application.Terminate();
+    return;
+  }
+  // 2. Settings and unlock file; a desktop of at most 800x600 always plays full screen.
+  ReadSystemFile();
+  if (FStartDesktopWidth <= kClientWidth || FStartDesktopHeight <= kClientHeight) FullScreenSetting() = 1;
+  // 3. Cursor.
+  SetCustomCursor();
+  // 4. Compositor.
+  FBox = std::make_unique<TDIBBox>();
+  FBox->CreateScreen(kClientWidth, kClientHeight);
+  FBox->SetUseMMX(true);
+  // 5. Sound library.
+  StartSoundLibrary();
+  // 6-9. Scenario player, its settings, its callbacks and its skip mode.
+  CreatePlayer();
+  PushSettingsIntoPlayer();
+  InstallPlayerCallbacks();
+  SetPlayerSkipMode();
+  // 10-13. Archives and the voice pack.
+  OpenScenarioArchive();
+  OpenPictureArchive();
+  OpenDataArchive();
+  GiveVoicePackToPlayer();
+  // 14-16. Fonts, text layouts and the glyph test.
+  SetUpFonts();
+  CreateTextLayouts();
+  RunGlyphTest();
+  // 17. No title menu and no settings menu yet.
+  FTitleMenu.reset();
+  FSettingsMenu.reset();
+  // 18. Persistent tables.
+  CopyTablesIntoPlayer();
+  // 19. Menu sounds.
+  RegisterMenuSounds();
+  // 20. System menu and window menu; no dialog.
+  BuildMenus();
+  FDialog.reset();
+  // 21. Cursor animation.
+  LoadCursorAnimation();
+  // 22. Frame clock.
+  FFrameStart = Services.clock.Now();
+  FFrameDeadline = 0;
+  // 23. The window exists before the form is created (WinMain creates it first).
+  // 24. Start-up mode.
+  FMode = smStartUp;
+  FSubState = 0;
+  FSwitchingDisplay = false;
+  FNotShown = true;
+  FInFrame = false;
+  // 25. The client area is fixed at 800x600 by the host.
+  // 26. Save/load screen.
+  CreateSavePanel();
+  // 27. The screen store.
+  FStore = FBox->CreateUnit(kClientWidth, kClientHeight, "Store");
+  // 28. Quick load only when there is a quick save.
+  EnableQuickLoad(platform::FileExists("Saves\\Zarel20.Sav"));
+  // 29. Application hooks.
+  Application.OnIdle = [this] { return IdleFrame(); };
+  Application.OnActivate = [this] { AppActivate(); };
+  Application.OnDeactivate = [this] { AppDeactivate(); };
+}
+
+void TMainForm::FormShow() { FNotShown = false; }
+
+bool TMainForm::FormCloseQuery() {
+  StopSkipping();
+  if (!FExitConfirmed &&
+      Services.messages.Show(shelltext::kConfirmExit, shelltext::kBoxCaption, platform::MessageButtons::OkCancel) ==
+          platform::MessageAnswer::Cancel)
+    return false;
+  return true;
+}
+
+void TMainForm::FormClose() {
+  // Back to the desktop's own display mode, then the settings reach the disk.
+  if (Services.window.IsFullScreen()) Services.window.SetFullScreen(false);
+  SaveSystemFile();
+}
+
+void TMainForm::FormDestroy() {
+  if (Destroyed) return;
+  Destroyed = true;
+  FinishMovie();
+  Services.sound.RV_Close();
+  Services.clock.Sleep(10);
+  FSavePanel.reset();
+  FTitleMenu.reset();
+  FSysMenu.reset();
+  FSysMenuPicture.reset();
+  FSysMenuBack.reset();
+  FWinMenu.reset();
+  FPlayer.reset();  // with it the archive readers
+  FDataArchive = nullptr;
+  FStore = nullptr;
+  FBox.reset();
+  FSettingsMenu.reset();
+  FDialog.reset();
+  FCgPageMenu.reset();
+  FExtrasMenu.reset();
+  FViewerList.reset();
+  FFontList.reset();
+  Services.clock.Sleep(200);
+}
+
+// --- start-up steps of subsystems still to come ---
+
+void TMainForm::ReadSystemFile() {}
+void TMainForm::SetCustomCursor() {}
+
+void TMainForm::StartSoundLibrary() {
+  platform::SoundLibrary& s = Services.sound;
+  const uint8_t soundOff = FSysFile[79];
+  s.RV_Init(nullptr);
+  s.RV_LoadWSM(FMusicPath);
+  s.RV_SetWSMVolume(platform::GetU16(FSysFile + 80));
+  s.RV_SetWavVolume(platform::GetU16(FSysFile + 82));
+  s.RV_SetVoiceVolume(platform::GetU16(FSysFile + 84));
+  s.RV_SetWSMEnabled((soundOff & 1) ? 0 : 1);
+  s.RV_SetVoiceEnabled((soundOff & 2) ? 0 : 1);
+  s.RV_SetWavEnabled((soundOff & 4) ? 0 : 1);
+}
+
+void TMainForm::CreatePlayer() {}
+void TMainForm::PushSettingsIntoPlayer() {}
+void TMainForm::InstallPlayerCallbacks() {}
+void TMainForm::SetPlayerSkipMode() {}
+void TMainForm::OpenScenarioArchive() {}
+void TMainForm::OpenPictureArchive() {}
+void TMainForm::OpenDataArchive() {}
+void TMainForm::GiveVoicePackToPlayer() {}
+
+void TMainForm::SetUpFonts() {
+  // The stored face (NUL-ended within its 64 bytes), else the Gothic face, which the list gains if need be.
+  const char* face = reinterpret_cast<const char*>(FSysFile + 14);
+  FFontName.assign(face, strnlen(face, 64));
+  auto listed = [this] { return std::find(FFontList->begin(), FFontList->end(), FFontName) != FFontList->end(); };
+  if (!listed()) {
+    FFontName = shelltext::kGothic;
+    if (!listed()) FFontList->push_back(FFontName);
+  }
+  SetMainFont();
+}
+
+void TMainForm::SetMainFont() {}
+void TMainForm::CreateTextLayouts() {}
+void TMainForm::RunGlyphTest() {}
+void TMainForm::CopyTablesIntoPlayer() {}
+void TMainForm::RegisterMenuSounds() {}
+void TMainForm::BuildMenus() {}
+void TMainForm::LoadCursorAnimation() {}
+void TMainForm::CreateSavePanel() {}
+void TMainForm::EnableQuickLoad(bool) {}
+void TMainForm::FinishMovie() {}
+void TMainForm::SaveSystemFile() {}
+void TMainForm::StopSkipping() {}
+
+// --- the program ---
+
+int WinMain(TShellServices& services, platform::InstanceLock& lock) {
+  switch (lock.Acquire()) {
+    case platform::InstanceLock::Result::Failed: return 0;
+    case platform::InstanceLock::Result::AlreadyRunning: return 1;
+    case platform::InstanceLock::Result::Acquired: break;
+  }
+  TApplication application(services.window);
+  application.Title = shelltext::kAppTitle;
+  if (!services.window.Create()) return 1;  // no display to run on; told on the terminal
+  std::unique_ptr<TMainForm> form;
+  try {
+    form = std::make_unique<TMainForm>(services, application);
+    if (!application.Terminated()) form->FormCreate();
+    if (!application.Terminated()) {
+      services.window.Show();
+      form->FormShow();
+      TFormEvents events(*form, application);
+      services.window.Run(events);
+    }
+  } catch (const std::exception& e) {
+    services.messages.Show(e.what(), application.Title, platform::MessageButtons::Ok);
+  }
+  form.reset();
+  lock.Release();
+  return 0;
+}

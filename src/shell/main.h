@@ -1,0 +1,255 @@
+// TMainForm: the main window. It owns every long-lived object of the game for the whole run,
+// starts it up, runs one frame per idle call and shuts it down. `MainForm` is the one instance.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/dibbox.h"
+#include "platform/host.h"
+#include "platform/keys.h"
+
+namespace platform {
+class Clock;
+class InstanceLock;
+class MessageBoxes;
+class OpticalDrives;
+class Screen;
+class SoundLibrary;
+class Window;
+}  // namespace platform
+
+class TArcLoad;
+class TDIBUnit;
+class TMenuMan;
+class TSavePanel;
+class TScnPlay;
+
+// The shell's mode: selects the action of each frame and the route of every input event.
+enum TShellMode : int32_t {
+  smNone = 0,
+  smMovie = 1,
+  smTitle = 2,
+  smGame = 6,
+  smExtras = 8,
+  smStartUp = 9,
+  smStaffRoll = 10,  // reserved, never entered
+  smCgViewer = 12,
+  smSaveLoad = 14,
+  smSettings = 15,
+  smDialog = 16,
+  smRecollection = 19,
+};
+
+// What the game runs on: the window, the clock, the message boxes, the sound library and the
+// optical drives. The program passes the real ones, tests their fakes.
+struct TShellServices {
+  platform::Window& window;
+  platform::Screen& screen;
+  platform::Clock& clock;
+  platform::MessageBoxes& messages;
+  platform::SoundLibrary& sound;
+  platform::OpticalDrives& optical;
+  std::string installIniPath;  // where the install-folder entry is kept
+};
+
+// The application object: its title, its event hooks and the request to end.
+class TApplication {
+ public:
+  explicit TApplication(platform::Window& window) : Window(window) {}
+  void Terminate();
+  bool Terminated() const;
+
+  std::string Title;
+  std::function<bool()> OnIdle;  // returns Done: true lets the loop wait for the next event
+  std::function<void()> OnActivate;
+  std::function<void()> OnDeactivate;
+
+ private:
+  platform::Window& Window;
+};
+
+// Size of the settings and unlock file image.
+constexpr size_t kSysFileSize = 9728;
+
+class TMainForm {
+ public:
+  static constexpr int32_t kClientWidth = 800;
+  static constexpr int32_t kClientHeight = 600;
+  static constexpr uint32_t kFrameMs = 33;
+
+  TMainForm(TShellServices& services, TApplication& application);
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // --- life cycle ---
+  void FormCreate();
+  void FormShow();
+  bool FormCloseQuery();  // false refuses the close
+  void FormClose();
+  void FormDestroy();
+
+  // --- frame loop ---
+  bool IdleFrame();  // one frame; returns Done
+  void FrameDispatch();
+  void StartUpStep();
+  void RequestRedraw();
+  void FormPaint();
+  void PresentToWindow();
+
+  // --- data files ---
+  bool LocateDataFiles();
+  std::string FindDiscDriveWith(const std::string& name);
+  std::string FindDataFile(const std::string& name);
+
+  // --- settings and unlock file ---
+  void SaveSystemFile();
+
+  // --- window events ---
+  void FormKeyDown(uint16_t& key, platform::ShiftState shift);
+  void FormKeyUp(uint16_t& key, platform::ShiftState shift);
+  void FormMouseDown(int button, platform::ShiftState shift, int x, int y);
+  void FormMouseUp(int button, platform::ShiftState shift, int x, int y);
+  void FormMouseMove(platform::ShiftState shift, int x, int y);
+  bool FormMouseWheel(platform::ShiftState shift, int delta, int x, int y);  // true: handled
+  bool FormMouseWheelDown(platform::ShiftState shift, int x, int y);
+  bool FormMouseWheelUp(platform::ShiftState shift, int x, int y);
+  void FormDblClick();
+  void FormDeactivate();
+  void AppActivate();
+  void AppDeactivate();
+
+  // --- display ---
+  void SetFullScreen();
+  void SetWindowed();
+
+  // --- fields ---
+  bool FNotShown = true;
+  bool FInFrame = true;
+  bool FWinMenuHidden = false;
+  bool FDialogSuspended = false;
+  bool FDialogKeepsScreen = false;
+  bool FSwitchingDisplay = false;
+  bool FExitConfirmed = false;
+  std::string FPictureArchivePath;
+  std::string FMusicPath;
+  std::string FVoicePackPath;
+  std::string FInstallFolder;  // ends in a backslash
+  TDIBUnit* FStore = nullptr;  // owned by the compositor's unit list
+  std::unique_ptr<std::vector<std::string>> FFontList;
+  std::string FFontName;
+  std::string FEditFontName;
+  int32_t FFontIndex = 0;
+  bool FFontChanged = false;
+  bool FSettingsOverTitle = false;
+  TArcLoad* FDataArchive = nullptr;  // owned by the player
+  int32_t FExtrasScreen = 0;
+  int32_t FCgPage = 1;
+  int32_t FViewerIndex = 0;
+  int32_t FRecollectionPage = 1;
+  int32_t FMusicTrack = 0;
+  int32_t FDialogKind = 0;
+  std::unique_ptr<std::vector<std::string>> FViewerList;
+  Owned<TSavePanel> FSavePanel;
+  std::unique_ptr<TDIBBox> FBox;
+  Owned<TScnPlay> FPlayer;
+  Owned<TMenuMan> FTitleMenu;
+  Owned<TMenuMan> FSysMenu;
+  Owned<TMenuMan> FWinMenu;
+  Owned<TMenuMan> FCgPageMenu;
+  Owned<TMenuMan> FSettingsMenu;
+  Owned<TMenuMan> FExtrasMenu;
+  Owned<TMenuMan> FDialog;
+  std::unique_ptr<TDIBUnit> FSysMenuPicture;
+  std::unique_ptr<TDIBUnit> FSysMenuBack;
+  bool FMenuSuspended = false;
+  int32_t FDesktopWidth = 0;
+  int32_t FDesktopHeight = 0;
+  int32_t FStartDesktopWidth = 0;
+  int32_t FStartDesktopHeight = 0;
+  bool FFullScreen = false;
+  TShellMode FMode = smNone;
+  int32_t FSubState = 0;
+  TShellMode FReturnMode = smNone;
+  TShellMode FDialogReturnMode = smNone;
+  uint32_t FFrameStart = 0;
+  uint32_t FFrameDeadline = 0;
+  uint8_t FSysFile[kSysFileSize] = {};
+  int32_t FLastX = 0;
+  int32_t FLastY = 0;
+  platform::ShiftState FLastShift = 0;
+
+  // Settings-file fields the shell reads, at their offsets in FSysFile.
+  uint8_t& FullScreenSetting() { return FSysFile[10]; }
+
+ private:
+  // Start-up steps whose subsystems come later; each is named for what it will do.
+  void ReadSystemFile();
+  void SetCustomCursor();
+  void StartSoundLibrary();
+  void CreatePlayer();
+  void PushSettingsIntoPlayer();
+  void InstallPlayerCallbacks();
+  void SetPlayerSkipMode();
+  void OpenScenarioArchive();
+  void OpenPictureArchive();
+  void OpenDataArchive();
+  void GiveVoicePackToPlayer();
+  void SetUpFonts();
+  void SetMainFont();
+  void CreateTextLayouts();
+  void RunGlyphTest();
+  void CopyTablesIntoPlayer();
+  void RegisterMenuSounds();
+  void BuildMenus();
+  void LoadCursorAnimation();
+  void CreateSavePanel();
+  void EnableQuickLoad(bool enable);
+  void FinishMovie();
+  void UpdateMovie();
+  void GoToTitle(bool withMovie);
+  void TitleStep();
+  void SavePanelIdle();
+  void PlayerStep(bool animate);
+  void ResumePlayer();
+  bool PlayerSkipping() const;
+  void StopSkipping();
+  bool MoviePlaying() const;
+
+  TShellServices& Services;
+  TApplication& Application;
+  bool Destroyed = false;
+};
+
+extern TMainForm* MainForm;
+
+// Delivers the window's events to the main window and the application's hooks.
+class TFormEvents : public platform::WindowEvents {
+ public:
+  TFormEvents(TMainForm& form, TApplication& application) : Form(form), Application(application) {}
+  void MouseDown(int button, platform::ShiftState shift, int x, int y) override;
+  void MouseUp(int button, platform::ShiftState shift, int x, int y) override;
+  void MouseMove(platform::ShiftState shift, int x, int y) override;
+  void MouseWheel(int delta, platform::ShiftState shift, int x, int y) override;
+  void DblClick() override;
+  void KeyDown(uint16_t key, platform::ShiftState shift) override;
+  void KeyUp(uint16_t key, platform::ShiftState shift) override;
+  void Activate() override;
+  void Deactivate() override;
+  bool CloseQuery() override;
+  void Close() override;
+  void Paint() override;
+  bool Idle() override;
+
+ private:
+  TMainForm& Form;
+  TApplication& Application;
+};
+
+// The program: refuses a second instance, then runs the main window until it closes.
+// Returns the exit code: 1 for a second instance, else 0.
+int WinMain(TShellServices& services, platform::InstanceLock& lock);

@@ -1,0 +1,191 @@
+// The program's start, the construction of the window, its start-up order and its end.
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "shell/texts.h"
+#include "shell_fixture.h"
+
+using platform::InstanceLock;
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+class MainRoutineTest : public ShellTest {
+ protected:
+  std::string LockPath() { return root + "/ZAREL-Hollowfern"; }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> t;
+    for (const auto& s : messages.shown) t.push_back(s.text);
+    return t;
+  }
+};
+
+TEST_F(MainRoutineTest, ASecondInstanceEndsAtOnceWithCode1) {
+  InstallAll();
+  InstanceLock first(LockPath());
+  ASSERT_EQ(first.Acquire(), InstanceLock::Result::Acquired);
+  InstanceLock second(LockPath());
+  EXPECT_EQ(WinMain(services, second), 1);
+  EXPECT_FALSE(host.created);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(sound.calls.empty());
+}
+
+TEST_F(MainRoutineTest, ALockThatCannotBeMadeEndsWithCode0) {
+  InstanceLock none("");
+  EXPECT_EQ(WinMain(services, none), 0);
+  EXPECT_FALSE(host.created);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(MainRoutineTest, AFullRunStartsShowsRunsFramesAndAsksBeforeClosing) {
+  InstallAll();
+  host.idleCalls = 3;
+  InstanceLock lock(LockPath());
+  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_TRUE(host.shown);
+  EXPECT_EQ(host.caption, shelltext::kCaption);
+  EXPECT_EQ(host.idleResults, (std::vector<bool>{false, false, false}));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, shelltext::kConfirmExit);
+  EXPECT_EQ(messages.shown[0].caption, shelltext::kBoxCaption);
+  EXPECT_EQ(messages.shown[0].buttons, MessageButtons::OkCancel);
+  EXPECT_EQ(sound.calls.front().str(), "RV_Init()");
+  EXPECT_EQ(sound.calls[1].str(), "RV_LoadWSM(Zarel.WSM)");
+  EXPECT_EQ(sound.calls.back().str(), "RV_Close()");
+  // Destruction pauses 10 ms after the sound library and 200 ms at the end.
+  ASSERT_GE(clock.sleeps.size(), 2u);
+  EXPECT_EQ(clock.sleeps[clock.sleeps.size() - 2], 10u);
+  EXPECT_EQ(clock.sleeps.back(), 200u);
+  EXPECT_EQ(MainForm, nullptr);
+  // The lock went with the program.
+  InstanceLock again(LockPath());
+  EXPECT_EQ(again.Acquire(), InstanceLock::Result::Acquired);
+}
+
+TEST_F(MainRoutineTest, FatalStartMessagesEndTheProgramBeforeAnyWindowIsShown) {
+  struct Case {
+    const char* what;
+    int desktopWidth, desktopHeight;
+    bool registered, installed;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {"desktop too narrow", 799, 600, true, true, {shelltext::kDesktopTooSmall}},
+      {"desktop too low", 1024, 599, true, true, {shelltext::kDesktopTooSmall}},
+      {"not installed", 1024, 768, false, true, {shelltext::kNotInstalled}},
+      {"data files missing", 1024, 768, true, false, {shelltext::kFilesMissing}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(install);
+    std::filesystem::create_directories(install);
+    if (c.installed) InstallAll();
+    if (c.registered) WriteIni(install); else std::filesystem::remove(ini);
+    host = FakeHost();
+    host.desktopWidth = c.desktopWidth;
+    host.desktopHeight = c.desktopHeight;
+    host.idleCalls = 1;
+    messages.shown.clear();
+    sound.Clear();
+    InstanceLock lock(LockPath());
+    EXPECT_EQ(WinMain(services, lock), 0);
+    EXPECT_EQ(Texts(), c.texts);
+    for (const auto& s : messages.shown) {
+      EXPECT_EQ(s.caption, "");  // plain boxes: the application's title
+      EXPECT_EQ(s.buttons, MessageButtons::Ok);
+    }
+    EXPECT_FALSE(host.shown);
+    EXPECT_FALSE(host.ran);
+    // Destruction still closes the sound library, which never started.
+    EXPECT_EQ(sound.Log(), std::vector<std::string>{"RV_Close()"});
+    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
+  }
+}
+
+TEST_F(MainRoutineTest, TheInstallFolderBecomesTheCurrentDirectory) {
+  TMainForm& f = Construct();
+  EXPECT_EQ(f.FInstallFolder, install + "\\");
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(install));
+  EXPECT_EQ(f.FMode, smNone);
+  EXPECT_TRUE(f.FNotShown);
+  EXPECT_TRUE(f.FInFrame);
+  EXPECT_EQ(f.FCgPage, 1);
+  EXPECT_EQ(f.FRecollectionPage, 1);
+  ASSERT_TRUE(f.FFontList);
+  EXPECT_EQ(*f.FFontList, (std::vector<std::string>{shelltext::kGothic, shelltext::kMincho}));
+  EXPECT_EQ(MainForm, &f);
+}
+
+TEST_F(MainRoutineTest, ARegisteredFolderThatIsNotThereLeavesTheCurrentDirectory) {
+  WriteIni(root + "/nowhere");
+  ASSERT_EQ(::chdir(root.c_str()), 0);
+  TMainForm& f = Construct();
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(root));
+  EXPECT_FALSE(application.Terminated());
+  EXPECT_FALSE(f.LocateDataFiles());  // the required files decide
+}
+
+TEST_F(MainRoutineTest, FormCreateOrderAndState) {
+  InstallAll();
+  std::filesystem::create_directories(install + "/Saves");
+  TMainForm& f = Construct();
+  f.FSysFile[79] = 2 | 4;  // voices and effects off
+  platform::PutU16(f.FSysFile + 80, 70);
+  platform::PutU16(f.FSysFile + 82, 55);
+  platform::PutU16(f.FSysFile + 84, 40);
+  f.FormCreate();
+  EXPECT_EQ(sound.Log(), (std::vector<std::string>{"RV_Init()", "RV_LoadWSM(Zarel.WSM)", "RV_SetWSMVolume(70)",
+                                                   "RV_SetWavVolume(55)", "RV_SetVoiceVolume(40)",
+                                                   "RV_SetWSMEnabled(1)", "RV_SetVoiceEnabled(0)",
+                                                   "RV_SetWavEnabled(0)"}));
+  ASSERT_TRUE(f.FBox);
+  EXPECT_EQ(f.FBox->ScreenWidth, 800);
+  EXPECT_EQ(f.FBox->ScreenHeight, 600);
+  ASSERT_NE(f.FStore, nullptr);
+  EXPECT_EQ(f.FStore->Name, "Store");
+  EXPECT_EQ(f.FMode, smStartUp);
+  EXPECT_FALSE(f.FInFrame);
+  EXPECT_TRUE(f.FNotShown);
+  EXPECT_EQ(f.FFrameStart, 1000u);
+  EXPECT_EQ(f.FFrameDeadline, 0u);
+  EXPECT_EQ(f.FullScreenSetting(), 0);  // a desktop larger than 800x600 keeps the stored choice
+  EXPECT_TRUE(application.OnIdle && application.OnActivate && application.OnDeactivate);
+  EXPECT_EQ(f.FFontName, shelltext::kGothic);  // nothing stored: the Gothic face
+}
+
+TEST_F(MainRoutineTest, TheStoredFontFaceIsKeptWhenListed) {
+  InstallAll();
+  struct Case {
+    std::string stored, used;
+  } cases[] = {{shelltext::kMincho, shelltext::kMincho}, {"Unknown Face", shelltext::kGothic}, {"", shelltext::kGothic}};
+  for (const Case& c : cases) {
+    TMainForm& f = Construct();
+    std::memcpy(f.FSysFile + 14, c.stored.c_str(), c.stored.size() + 1);
+    f.FormCreate();
+    EXPECT_EQ(f.FFontName, c.used);
+    EXPECT_EQ(f.FFontList->size(), 2u);
+    form.reset();
+  }
+}
+
+TEST_F(MainRoutineTest, ClosingAsksUnlessTheExitWasConfirmed) {
+  InstallAll();
+  TMainForm& f = Construct();
+  f.FormCreate();
+  TFormEvents events(f, application);
+  messages.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
+  EXPECT_FALSE(events.CloseQuery());
+  EXPECT_TRUE(events.CloseQuery());
+  EXPECT_EQ(messages.shown.size(), 2u);
+  f.FExitConfirmed = true;
+  EXPECT_TRUE(events.CloseQuery());
+  EXPECT_EQ(messages.shown.size(), 2u);  // not asked again
+}
+
+TEST_F(MainRoutineTest, ClosingLeavesFullScreen) {
+  InstallAll();
+  TMainForm& f = Construct();
+  f.FormCreate();
+  host.fullScreen = true;
+  f.FormClose();
+  EXPECT_FALSE(host.fullScreen);
+}

@@ -1,0 +1,78 @@
+// A main window on fakes: a temporary install folder recorded in its own Install.ini, fake disc
+// folders, and the current directory put back after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/instance_lock.h"
+#include "shell/main.h"
+#include "support/fake_clock.h"
+#include "support/fake_host.h"
+#include "support/fake_messages.h"
+#include "support/fake_optical.h"
+#include "support/fake_screen.h"
+#include "support/fake_sound.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    oldCwd = cwd;
+    char tmpl[] = "/tmp/zarel-shell-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    install = root + "/game";
+    std::filesystem::create_directories(install);
+    ini = root + "/Install.ini";
+    WriteIni(install);
+    services.installIniPath = ini;
+  }
+  void TearDown() override {
+    form.reset();
+    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
+    std::filesystem::remove_all(root);
+  }
+
+  // ゆめみどり in UTF-8 is the key of the entry.
+  void WriteIni(const std::string& folder) {
+    std::ofstream(ini) << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a=" << folder << "\n";
+  }
+  static void Touch(const std::string& path) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "x";
+  }
+  void InstallAll() {
+    for (const char* f : {"Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM"}) Touch(install + "/" + f);
+  }
+  // A disc folder, listed as a drive; returns its root.
+  std::string AddDisc(const std::string& name) {
+    std::string r = root + "/" + name + "/";
+    std::filesystem::create_directories(r);
+    optical.roots.push_back(r);
+    return r;
+  }
+  // Constructs the window (which makes the install folder current).
+  TMainForm& Construct() {
+    form = std::make_unique<TMainForm>(services, application);
+    return *form;
+  }
+
+  std::string oldCwd, root, install, ini;
+  FakeHost host;
+  FakeScreen screen;
+  FakeClock clock{1000};
+  FakeMessageBoxes messages;
+  FakeSoundLibrary sound;
+  FakeOpticalDrives optical;
+  TShellServices services{host, screen, clock, messages, sound, optical, std::string()};
+  TApplication application{host};
+  std::unique_ptr<TMainForm> form;
+};

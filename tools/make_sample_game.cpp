@@ -1,0 +1,41 @@
+// Builds the sample game's install folder: make_sample_game <folder>.
+// For now the data files are present and valid but empty; the game's content comes later.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/arcg_writer.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_sample_game <install folder>\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "make_sample_game: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+    return 1;
+  }
+  const std::vector<uint8_t> emptyArchive = testsupport::BuildArcg({});
+  struct File {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } files[] = {
+      {"Zarel.scb", emptyArchive},  // scenario archive
+      {"Zarel.arc", emptyArchive},  // data archive
+      {"Zarel.BMX", emptyArchive},  // picture archive
+      {"Zarel.VPK", {}},            // voice pack
+      {"Zarel.WSM", {}},            // music file
+  };
+  for (const File& f : files) {
+    std::string path = folder + "/" + f.name;
+    if (!testsupport::WriteBytes(path, f.bytes)) {
+      std::fprintf(stderr, "make_sample_game: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
