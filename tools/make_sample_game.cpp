@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/arcg_writer.h"
+#include "support/sound_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
       {"Zarel.arc", emptyArchive},  // data archive
       {"Zarel.BMX", emptyArchive},  // picture archive
       {"Zarel.VPK", {}},            // voice pack
-      {"Zarel.WSM", {}},            // music file
+      {"Zarel.WSM", WriteMusicFile({})},  // music file
   };
   for (const File& f : files) {
     std::string path = folder + "/" + f.name;
