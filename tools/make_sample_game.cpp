@@ -1,5 +1,6 @@
 // Builds the sample game's install folder: make_sample_game <folder>.
-// For now the data files are present and valid but empty; the game's content comes later.
+// For now the data files are present and valid but hold next to nothing: the scenario archive
+// its two name tables, the data archive the two menu sounds; the game's content comes later.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,12 +22,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<uint8_t> emptyArchive = testsupport::BuildArcg({});
+  const std::vector<uint8_t> scenarioArchive =
+      testsupport::BuildArcg({{"", "FlgTbl", std::vector<uint8_t>(1, 0)}, {"", "RegTbl", std::vector<uint8_t>(1, 0)}});
+  const std::vector<uint8_t> dataArchive = testsupport::BuildArcg({
+      {"SE", "A1_19288", MakeToneWav(880.0, 60)},  // click
+      {"SE", "A1_19290", MakeToneWav(660.0, 40)},  // focus
+  });
   struct File {
     const char* name;
     std::vector<uint8_t> bytes;
   } files[] = {
-      {"Zarel.scb", emptyArchive},  // scenario archive
-      {"Zarel.arc", emptyArchive},  // data archive
+      {"Zarel.scb", scenarioArchive},
+      {"Zarel.arc", dataArchive},
       {"Zarel.BMX", emptyArchive},  // picture archive
       {"Zarel.VPK", {}},            // voice pack
       {"Zarel.WSM", WriteMusicFile({})},  // music file

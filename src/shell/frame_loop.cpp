@@ -1,6 +1,7 @@
 // The frame loop: one frame per idle call, stretched to 33 ms; the mode dispatch; presentation.
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "player/scnplay.h"
 #include "shell/main.h"
 
 bool TMainForm::IdleFrame() {
@@ -73,10 +74,19 @@ bool TMainForm::MoviePlaying() const { return FBox && FBox->MoviePlaying; }
 
 // --- parts of the frame whose subsystems are still to come ---
 
-void TMainForm::RequestRedraw() {}
-void TMainForm::PlayerStep(bool) {}
-bool TMainForm::PlayerSkipping() const { return false; }
-void TMainForm::ResumePlayer() {}
+void TMainForm::RequestRedraw() {
+  if (FPlayer) FPlayer->Dirty = true;
+}
+
+void TMainForm::PlayerStep(bool animate) {
+  if (FPlayer) FPlayer->Step(animate);  // its result, if any, is not wanted
+}
+
+bool TMainForm::PlayerSkipping() const { return FPlayer && FPlayer->Skipping; }
+
+void TMainForm::ResumePlayer() {
+  if (FPlayer) FPlayer->SetSuspended(false);
+}
 void TMainForm::UpdateMovie() {}
 void TMainForm::TitleStep() {}
 void TMainForm::SavePanelIdle() {}

@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
+#include "player/scnplay.h"
 #include "resources/arcload.h"
 #include "resources/dibunit.h"
 #include "shell/texts.h"
@@ -193,13 +194,47 @@ void TMainForm::StartSoundLibrary() {
   s.RV_SetWavEnabled((soundOff & 4) ? 0 : 1);
 }
 
-void TMainForm::CreatePlayer() {}
-void TMainForm::PushSettingsIntoPlayer() {}
+void TMainForm::CreatePlayer() {
+  FPlayer = MakeOwned<TScnPlay>();
+  FPlayer->AttachBox(FBox.get());
+  FPlayer->OnPresent = [this](TScnPlay*) { PresentToWindow(); };
+}
+
+void TMainForm::PushSettingsIntoPlayer() {
+  FPlayer->SetTextSpeed(MessageSpeed());
+  FPlayer->SetAutoTextSpeed(MessageSpeed());
+  FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + 86));  // AutoWait
+  FPlayer->SetSpareOption(platform::GetU16(FSysFile + 88));   // SpareOption
+  FPlayer->SetScreenEffect(FSysFile[12]);                     // ScreenEffect
+}
+
+// The handlers of the window state, the text pause, the backlog, the host commands and the
+// file changes come with the menus and dialogs they drive.
 void TMainForm::InstallPlayerCallbacks() {}
-void TMainForm::SetPlayerSkipMode() {}
-void TMainForm::OpenScenarioArchive() {}
-void TMainForm::OpenPictureArchive() {}
-void TMainForm::OpenDataArchive() {}
+
+void TMainForm::SetPlayerSkipMode() {
+  FPlayer->SetSkipMode(FSysFile[11] != 0);  // SkipReadOnly
+  FPlayer->StartupLatch = true;
+}
+
+void TMainForm::OpenScenarioArchive() {
+  FPlayer->ScenarioArchive = std::make_unique<TArcLoad>(&Services.messages);
+  FPlayer->ScenarioArchive->Open("Zarel.scb");
+  FPlayer->LoadFlagTables();
+}
+
+void TMainForm::OpenPictureArchive() {
+  FPlayer->PictureArchive = std::make_unique<TArcLoad>(&Services.messages);
+  FPlayer->PictureArchive->Open(FPictureArchivePath);
+}
+
+void TMainForm::OpenDataArchive() {
+  FPlayer->DataArchive = std::make_unique<TArcLoad>(&Services.messages);
+  FDataArchive = FPlayer->DataArchive.get();
+  FDataArchive->Open("Zarel.arc");
+}
+
+// The voice pack and the backlog's scroll bar go to the player once it plays voices and shows its backlog.
 void TMainForm::GiveVoicePackToPlayer() {}
 
 void TMainForm::SetUpFonts() {
@@ -217,15 +252,30 @@ void TMainForm::SetUpFonts() {
 void TMainForm::SetMainFont() {}
 void TMainForm::CreateTextLayouts() {}
 void TMainForm::RunGlyphTest() {}
-void TMainForm::CopyTablesIntoPlayer() {}
-void TMainForm::RegisterMenuSounds() {}
+void TMainForm::CopyTablesIntoPlayer() {
+  std::memcpy(FPlayer->VoiceMuteBits, FSysFile + 100, 32);
+  std::memcpy(FPlayer->CgSeenTable, FSysFile + 512, 512);  // the rest of the table lasts one run
+  std::memcpy(FPlayer->ScenarioSeenTable, FSysFile + 1024, 512);
+  std::memcpy(FPlayer->ReadMarks, FSysFile + 1536, 8192);
+}
+
+void TMainForm::RegisterMenuSounds() {
+  const char* const sounds[][2] = {{"SE\\A1_19288", "click"}, {"SE\\A1_19290", "focus"}};
+  for (const auto& s : sounds) {
+    if (!FDataArchive->Find(s[0])) continue;  // that sound stays silent
+    FDataArchive->Close();
+    Services.sound.RV_LoadStaticWav(FDataArchive->Path, FDataArchive->EntryOffset, FDataArchive->EntrySize, s[1]);
+  }
+}
 void TMainForm::BuildMenus() {}
 void TMainForm::LoadCursorAnimation() {}
 void TMainForm::CreateSavePanel() {}
 void TMainForm::EnableQuickLoad(bool) {}
 void TMainForm::FinishMovie() {}
 void TMainForm::SaveSystemFile() {}
-void TMainForm::StopSkipping() {}
+void TMainForm::StopSkipping() {
+  if (FPlayer) FPlayer->SetSkip(false);
+}
 
 // --- the program ---
 

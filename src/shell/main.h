@@ -184,6 +184,7 @@ class TMainForm {
   platform::ShiftState FLastShift = 0;
 
   // Settings-file fields the shell reads, at their offsets in FSysFile.
+  uint8_t& MessageSpeed() { return FSysFile[8]; }
   uint8_t& FullScreenSetting() { return FSysFile[10]; }
 
  private:

@@ -1,17 +1,19 @@
 // The frame loop's pacing on a fake clock, the first frame and the mode dispatch.
+#include "player/scnplay.h"
 #include "shell/texts.h"
 #include "shell_fixture.h"
 
 class FrameLoopTest : public ShellTest {
  protected:
-  // A created and shown window whose frames take `work` ms between their two clock reads.
+  // A created and shown window whose next frame takes `work` ms between its first two clock
+  // reads once `reads` is set back to 0.
   TMainForm& Started() {
     InstallAll();
     TMainForm& f = Construct();
     f.FormCreate();
     f.FormShow();
     clock.beforeRead = [this] {
-      if (++reads % 2 == 0) clock.now += work;
+      if (++reads == 2) clock.now += work;  // the read after the frame's work
     };
     return f;
   }
@@ -110,4 +112,54 @@ TEST_F(FrameLoopTest, RepaintShowsTheWholeScreen) {
   EXPECT_EQ(screen.shown[0].w, 800);
   EXPECT_EQ(screen.shown[0].h, 600);
   EXPECT_TRUE(screen.inside);
+}
+
+TEST_F(FrameLoopTest, WhileSkippingTheRestOfTheFrameGoesToUnanimatedSteps) {
+  struct Case {
+    uint32_t work, overrun;
+    size_t steps;  // extra steps, one 1 ms sleep each
+  } cases[] = {
+      {0, 0, 32}, {20, 0, 12}, {31, 0, 1}, {32, 0, 0}, {40, 0, 0},
+      {0, 1, 16},  // sleeps that last 2 ms leave room for half as many
+  };
+  TMainForm& f = Started();
+  f.IdleFrame();
+  f.FMode = smGame;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.work) + " ms of work, sleeps " + std::to_string(c.overrun) + " ms long");
+    f.FPlayer->Skipping = true;  // a player that is not running keeps the flag as it is
+    clock.now = 5000;
+    clock.sleepOverrun = c.overrun;
+    clock.sleeps.clear();
+    reads = 0;
+    work = c.work;
+    EXPECT_FALSE(f.IdleFrame());
+    EXPECT_EQ(clock.sleeps, std::vector<uint32_t>(c.steps, 1));
+    if (c.steps) {
+      EXPECT_FALSE(f.FPlayer->Animate);  // only the first step of a frame animates
+    }
+  }
+}
+
+TEST_F(FrameLoopTest, ThePlayerStepsAndPresentsOnlyOnceStartedUp) {
+  TMainForm& f = Started();
+  auto drawAndMarkDirty = [&] {
+    f.FBox->ScreenUnit->IncludeDirtyRect(10, 20, 30, 40);
+    f.RequestRedraw();
+  };
+  drawAndMarkDirty();
+  f.IdleFrame();  // the start-up frame: no player step
+  EXPECT_TRUE(screen.shown.empty());
+  f.FMode = smNone;
+  f.IdleFrame();
+  EXPECT_TRUE(screen.shown.empty());
+  f.FMode = smGame;
+  f.IdleFrame();
+  ASSERT_EQ(screen.shown.size(), 1u);
+  EXPECT_EQ(screen.shown[0].x, 10);
+  EXPECT_EQ(screen.shown[0].y, 20);
+  EXPECT_EQ(screen.shown[0].w, 30);
+  EXPECT_EQ(screen.shown[0].h, 40);
+  f.IdleFrame();  // nothing new drawn: nothing presented
+  EXPECT_EQ(screen.shown.size(), 1u);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "player/scnplay.h"
 #include "shell/texts.h"
 #include "shell_fixture.h"
 
@@ -136,7 +137,10 @@ TEST_F(MainRoutineTest, FormCreateOrderAndState) {
   EXPECT_EQ(sound.Log(), (std::vector<std::string>{"RV_Init()", "RV_LoadWSM(Zarel.WSM)", "RV_SetWSMVolume(70)",
                                                    "RV_SetWavVolume(55)", "RV_SetVoiceVolume(40)",
                                                    "RV_SetWSMEnabled(1)", "RV_SetVoiceEnabled(0)",
-                                                   "RV_SetWavEnabled(0)"}));
+                                                   "RV_SetWavEnabled(0)",
+                                                   "RV_LoadStaticWav(Zarel.arc, " + std::to_string(dataLayout.dataOffsets[0]) + ", 3, click)",
+                                                   "RV_LoadStaticWav(Zarel.arc, " + std::to_string(dataLayout.dataOffsets[1]) + ", 2, focus)"}));
+  EXPECT_TRUE(messages.shown.empty());
   ASSERT_TRUE(f.FBox);
   EXPECT_EQ(f.FBox->ScreenWidth, 800);
   EXPECT_EQ(f.FBox->ScreenHeight, 600);
@@ -188,4 +192,30 @@ TEST_F(MainRoutineTest, ClosingLeavesFullScreen) {
   host.fullScreen = true;
   f.FormClose();
   EXPECT_FALSE(host.fullScreen);
+}
+
+TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
+  InstallAll();
+  TMainForm& f = Construct();
+  for (size_t i = 100; i < kSysFileSize; ++i) f.FSysFile[i] = uint8_t(i * 7 + 1);
+  f.FormCreate();
+  ASSERT_TRUE(f.FPlayer);
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->VoiceMuteBits, f.FSysFile + 100, 32));
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->CgSeenTable, f.FSysFile + 512, 512));
+  EXPECT_EQ(f.FPlayer->CgSeenTable[512], 0);  // the second half lasts one run and starts empty
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->ScenarioSeenTable, f.FSysFile + 1024, 512));
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->ReadMarks, f.FSysFile + 1536, 8192));
+  EXPECT_EQ(f.FDataArchive, f.FPlayer->DataArchive.get());
+  EXPECT_TRUE(f.FPlayer->StartupLatch);
+}
+
+TEST_F(MainRoutineTest, AMissingMenuSoundIsReportedAndStaysSilent) {
+  InstallAll();
+  testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg({{"SE", "A1_19290", {4, 5}}}));
+  TMainForm& f = Construct();
+  f.FormCreate();
+  EXPECT_EQ(sound.Log("RV_LoadStaticWav").size(), 1u);
+  EXPECT_NE(sound.Log("RV_LoadStaticWav")[0].find("focus"), std::string::npos);
+  ASSERT_EQ(messages.shown.size(), 1u);  // the archive reader's message about the missing entry
+  EXPECT_NE(messages.shown[0].text.find("A1_19288"), std::string::npos);
 }

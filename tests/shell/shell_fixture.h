@@ -13,6 +13,7 @@
 
 #include "platform/instance_lock.h"
 #include "shell/main.h"
+#include "support/arcg_writer.h"
 #include "support/fake_clock.h"
 #include "support/fake_host.h"
 #include "support/fake_messages.h"
@@ -49,8 +50,16 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "x";
   }
+  // The five data files: a scenario archive with just its name tables, a data archive with just
+  // the two menu sounds, an empty picture archive.
   void InstallAll() {
-    for (const char* f : {"Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM"}) Touch(install + "/" + f);
+    testsupport::WriteBytes(install + "/Zarel.scb", testsupport::BuildArcg({{"", "FlgTbl", {0}}, {"", "RegTbl", {0}}}));
+    testsupport::WriteBytes(install + "/Zarel.BMX", testsupport::BuildArcg({}));
+    testsupport::WriteBytes(install + "/Zarel.arc",
+                            testsupport::BuildArcg({{"SE", "A1_19288", {1, 2, 3}}, {"SE", "A1_19290", {4, 5}}}, {},
+                                                   &dataLayout));
+    Touch(install + "/Zarel.VPK");
+    Touch(install + "/Zarel.WSM");
   }
   // A disc folder, listed as a drive; returns its root.
   std::string AddDisc(const std::string& name) {
@@ -75,4 +84,5 @@ class ShellTest : public ::testing::Test {
   TShellServices services{host, screen, clock, messages, sound, optical, std::string()};
   TApplication application{host};
   std::unique_ptr<TMainForm> form;
+  testsupport::ArcgLayout dataLayout;
 };
