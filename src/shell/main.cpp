@@ -178,7 +178,6 @@ void TMainForm::FormDestroy() {
 
 // --- start-up steps of subsystems still to come ---
 
-void TMainForm::ReadSystemFile() {}
 void TMainForm::SetCustomCursor() {}
 
 void TMainForm::StartSoundLibrary() {
@@ -252,13 +251,6 @@ void TMainForm::SetUpFonts() {
 void TMainForm::SetMainFont() {}
 void TMainForm::CreateTextLayouts() {}
 void TMainForm::RunGlyphTest() {}
-void TMainForm::CopyTablesIntoPlayer() {
-  std::memcpy(FPlayer->VoiceMuteBits, FSysFile + 100, 32);
-  std::memcpy(FPlayer->CgSeenTable, FSysFile + 512, 512);  // the rest of the table lasts one run
-  std::memcpy(FPlayer->ScenarioSeenTable, FSysFile + 1024, 512);
-  std::memcpy(FPlayer->ReadMarks, FSysFile + 1536, 8192);
-}
-
 void TMainForm::RegisterMenuSounds() {
   const char* const sounds[][2] = {{"SE\\A1_19288", "click"}, {"SE\\A1_19290", "focus"}};
   for (const auto& s : sounds) {
@@ -272,7 +264,6 @@ void TMainForm::LoadCursorAnimation() {}
 void TMainForm::CreateSavePanel() {}
 void TMainForm::EnableQuickLoad(bool) {}
 void TMainForm::FinishMovie() {}
-void TMainForm::SaveSystemFile() {}
 void TMainForm::StopSkipping() {
   if (FPlayer) FPlayer->SetSkip(false);
 }

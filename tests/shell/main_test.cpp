@@ -127,12 +127,13 @@ TEST_F(MainRoutineTest, ARegisteredFolderThatIsNotThereLeavesTheCurrentDirectory
 
 TEST_F(MainRoutineTest, FormCreateOrderAndState) {
   InstallAll();
-  std::filesystem::create_directories(install + "/Saves");
+  std::vector<uint8_t> image = SysImage();
+  image[79] = 2 | 4;  // voices and effects off
+  platform::PutU16(image.data() + 80, 70);
+  platform::PutU16(image.data() + 82, 55);
+  platform::PutU16(image.data() + 84, 40);
+  WriteSysFile(image);
   TMainForm& f = Construct();
-  f.FSysFile[79] = 2 | 4;  // voices and effects off
-  platform::PutU16(f.FSysFile + 80, 70);
-  platform::PutU16(f.FSysFile + 82, 55);
-  platform::PutU16(f.FSysFile + 84, 40);
   f.FormCreate();
   EXPECT_EQ(sound.Log(), (std::vector<std::string>{"RV_Init()", "RV_LoadWSM(Zarel.WSM)", "RV_SetWSMVolume(70)",
                                                    "RV_SetWavVolume(55)", "RV_SetVoiceVolume(40)",
@@ -162,8 +163,10 @@ TEST_F(MainRoutineTest, TheStoredFontFaceIsKeptWhenListed) {
     std::string stored, used;
   } cases[] = {{shelltext::kMincho, shelltext::kMincho}, {"Unknown Face", shelltext::kGothic}, {"", shelltext::kGothic}};
   for (const Case& c : cases) {
+    std::vector<uint8_t> image = SysImage();
+    std::memcpy(image.data() + 14, c.stored.c_str(), c.stored.size() + 1);
+    WriteSysFile(image);
     TMainForm& f = Construct();
-    std::memcpy(f.FSysFile + 14, c.stored.c_str(), c.stored.size() + 1);
     f.FormCreate();
     EXPECT_EQ(f.FFontName, c.used);
     EXPECT_EQ(f.FFontList->size(), 2u);
@@ -196,8 +199,10 @@ TEST_F(MainRoutineTest, ClosingLeavesFullScreen) {
 
 TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
   InstallAll();
+  std::vector<uint8_t> image = SysImage();
+  for (size_t i = 100; i < kSysFileSize; ++i) image[i] = uint8_t(i * 7 + 1);
+  WriteSysFile(image);
   TMainForm& f = Construct();
-  for (size_t i = 100; i < kSysFileSize; ++i) f.FSysFile[i] = uint8_t(i * 7 + 1);
   f.FormCreate();
   ASSERT_TRUE(f.FPlayer);
   EXPECT_EQ(0, std::memcmp(f.FPlayer->VoiceMuteBits, f.FSysFile + 100, 32));

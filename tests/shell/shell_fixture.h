@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,6 +62,21 @@ class ShellTest : public ::testing::Test {
     Touch(install + "/Zarel.VPK");
     Touch(install + "/Zarel.WSM");
   }
+  // A settings file image with its magic and nothing else set, and its writing into the install folder.
+  static std::vector<uint8_t> SysImage() {
+    std::vector<uint8_t> image(kSysFileSize, 0);
+    std::memcpy(image.data(), "ZRL0", 4);
+    return image;
+  }
+  void WriteSysFile(const std::vector<uint8_t>& image) {
+    std::filesystem::create_directories(install + "/Saves");
+    testsupport::WriteBytes(install + "/Saves/ZarelX.SAV", image);
+  }
+  std::vector<uint8_t> ReadSysFile() {
+    std::ifstream in(install + "/Saves/ZarelX.SAV", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+
   // A disc folder, listed as a drive; returns its root.
   std::string AddDisc(const std::string& name) {
     std::string r = root + "/" + name + "/";

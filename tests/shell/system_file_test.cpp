@@ -1,0 +1,116 @@
+// The settings and unlock file: first start, damaged and short files, and what a close writes.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/bytes.h"
+#include "player/scnplay.h"
+#include "shell_fixture.h"
+
+class SystemFileTest : public ShellTest {
+ protected:
+  TMainForm& Created() {
+    InstallAll();
+    TMainForm& f = Construct();
+    f.FormCreate();
+    return f;
+  }
+  static void ExpectDefaults(const uint8_t* image) {
+    EXPECT_EQ(0, std::memcmp(image, "ZRL0", 4));
+    EXPECT_EQ(image[8], 1);  // MessageSpeed
+    EXPECT_EQ(image[9], 1);  // TextOutline
+    EXPECT_EQ(image[11], 0);
+    EXPECT_EQ(image[13], 2);
+    for (size_t off : {80, 82, 84}) EXPECT_EQ(platform::GetU16(image + off), 70);
+    EXPECT_EQ(platform::GetU16(image + 86), 30);  // AutoWait
+    EXPECT_EQ(platform::GetU16(image + 88), 30);  // SpareOption
+    EXPECT_EQ(platform::GetU16(image + 96), 200);
+    EXPECT_NE(platform::GetU32(image + 144), 0u);  // the marker word's fixed value
+    EXPECT_EQ(image[95], 0);
+  }
+};
+
+TEST_F(SystemFileTest, FirstStartMakesTheFolderUsesDefaultsAndCloseWritesTheWholeFile) {
+  TMainForm& f = Created();
+  EXPECT_TRUE(std::filesystem::is_directory(install + "/Saves"));
+  ExpectDefaults(f.FSysFile);
+  EXPECT_EQ(f.FullScreenSetting(), 0);
+  EXPECT_EQ(sound.Log("RV_SetWSMVolume"), std::vector<std::string>{"RV_SetWSMVolume(70)"});
+  f.FormClose();
+  std::vector<uint8_t> written = ReadSysFile();
+  ASSERT_EQ(written.size(), kSysFileSize);
+  ExpectDefaults(written.data());
+}
+
+TEST_F(SystemFileTest, AFileOfAnotherKindIsReplacedByDefaults) {
+  std::vector<uint8_t> image(kSysFileSize, 0x55);
+  std::memcpy(image.data(), "ZRL1", 4);
+  WriteSysFile(image);
+  TMainForm& f = Created();
+  ExpectDefaults(f.FSysFile);
+  EXPECT_EQ(f.FSysFile[4], 0);
+  EXPECT_EQ(f.FPlayer->ReadMarks[0], 0);  // the tables start empty
+}
+
+TEST_F(SystemFileTest, AShortFileReadsAsZerosAfterItsEnd) {
+  std::vector<uint8_t> image = SysImage();
+  image[8] = 3;
+  std::fill(image.begin() + 100, image.begin() + 600, 0xAB);
+  image.resize(600);  // settings and the start of the picture table only
+  WriteSysFile(image);
+  TMainForm& f = Created();
+  EXPECT_EQ(f.FSysFile[8], 3);
+  EXPECT_EQ(f.FSysFile[599], 0xAB);
+  EXPECT_EQ(f.FSysFile[600], 0);
+  EXPECT_EQ(f.FPlayer->CgSeenTable[87], 0xAB);
+  EXPECT_EQ(f.FPlayer->ScenarioSeenTable[0], 0);
+  EXPECT_EQ(platform::GetU16(f.FSysFile + 80), 0);  // no reset: a stored 0 stays 0
+}
+
+TEST_F(SystemFileTest, WritingKeepsForeignBytesAndTakesThePlayersTables) {
+  std::vector<uint8_t> image = SysImage();
+  for (size_t off : {4, 90, 98, 132, 148}) image[off] = 0xC3;
+  image[95] = 7;         // cleared at every start
+  image[11] = 1;         // SkipReadOnly
+  image[1536 + 5] = 0x20;
+  const std::string face(63, 'F');
+  std::memcpy(image.data() + 14, face.c_str(), 64);
+  WriteSysFile(image);
+  TMainForm& f = Created();
+  EXPECT_EQ(f.FSysFile[95], 0);
+  EXPECT_TRUE(f.FPlayer->SkipReadOnly);
+  f.FPlayer->SkipReadOnly = false;
+  f.FPlayer->ReadMarks[8191] = 0x80;
+  f.FPlayer->CgSeenTable[3] = 9;
+  f.FPlayer->CgSeenTable[700] = 9;  // beyond the stored half
+  f.FPlayer->VoiceMuteBits[31] = 1;
+  f.SaveSystemFile();
+  std::vector<uint8_t> written = ReadSysFile();
+  ASSERT_EQ(written.size(), kSysFileSize);
+  for (size_t off : {4, 90, 98, 132, 148}) EXPECT_EQ(written[off], 0xC3) << off;
+  EXPECT_EQ(written[95], 0);
+  EXPECT_EQ(written[11], 0);
+  EXPECT_EQ(written[1536 + 5], 0x20);
+  EXPECT_EQ(written[9727], 0x80);
+  EXPECT_EQ(written[512 + 3], 9);
+  EXPECT_EQ(written[131], 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.data() + 14)), face);
+  EXPECT_FALSE(std::filesystem::exists(install + "/Saves/ZarelX.SAV.tmp"));
+}
+
+TEST_F(SystemFileTest, ADesktopAtTheLimitForcesFullScreen) {
+  struct Case {
+    int w, h;
+    uint8_t expected;
+  } cases[] = {{800, 600, 1}, {1024, 600, 1}, {800, 768, 1}, {1024, 768, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    host.desktopWidth = c.w;
+    host.desktopHeight = c.h;
+    TMainForm& f = Created();
+    EXPECT_EQ(f.FullScreenSetting(), c.expected);
+    f.FormClose();
+    EXPECT_EQ(ReadSysFile()[10], c.expected);
+    form.reset();
+    std::filesystem::remove_all(install + "/Saves");
+  }
+}
