@@ -245,12 +245,19 @@ void TMainForm::SetUpFonts() {
     FFontName = shelltext::kGothic;
     if (!listed()) FFontList->push_back(FFontName);
   }
-  SetMainFont();
 }
 
-void TMainForm::SetMainFont() {}
-void TMainForm::CreateTextLayouts() {}
-void TMainForm::RunGlyphTest() {}
+// The main font (height -28, a glyph cache of 1024) and the eight built-in layouts with their
+// window pictures and glyph caches.
+void TMainForm::CreateTextLayouts() { FBox->CreateBuiltInLayouts(FFontName, FDataArchive); }
+
+void TMainForm::RunGlyphTest() {
+  uint8_t& noAntiAlias = FSysFile[92];  // once set, never cleared
+  if (!FBox->CheckGlyphOutline()) noAntiAlias = 1;
+  FBox->AntiAliasText = noAntiAlias == 0;
+  FBox->TextEdge = FSysFile[78] != 0;     // EdgeColour
+  FBox->TextOutline = FSysFile[9] != 0;   // TextOutline
+}
 void TMainForm::RegisterMenuSounds() {
   const char* const sounds[][2] = {{"SE\\A1_19288", "click"}, {"SE\\A1_19290", "focus"}};
   for (const auto& s : sounds) {
@@ -260,7 +267,12 @@ void TMainForm::RegisterMenuSounds() {
   }
 }
 void TMainForm::BuildMenus() {}
-void TMainForm::LoadCursorAnimation() {}
+void TMainForm::LoadCursorAnimation() {
+  // A missing file still gives an animation set "CURSOR", an empty one.
+  int handle = FDataArchive->Find("data\\cursor.bal") ? FDataArchive->Handle : -1;
+  FDataArchive->Detach();  // the set closes the handle
+  FBox->AddBal(handle, "CURSOR");
+}
 void TMainForm::CreateSavePanel() {}
 void TMainForm::EnableQuickLoad(bool) {}
 void TMainForm::FinishMovie() {}

@@ -201,7 +201,6 @@ class TMainForm {
   void OpenDataArchive();
   void GiveVoicePackToPlayer();
   void SetUpFonts();
-  void SetMainFont();
   void CreateTextLayouts();
   void RunGlyphTest();
   void CopyTablesIntoPlayer();

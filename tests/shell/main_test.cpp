@@ -216,11 +216,47 @@ TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
 
 TEST_F(MainRoutineTest, AMissingMenuSoundIsReportedAndStaysSilent) {
   InstallAll();
-  testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg({{"SE", "A1_19290", {4, 5}}}));
+  std::vector<testsupport::ArcgEntry> entries = DataEntries();
+  entries.erase(entries.begin());  // no click sound
+  testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(entries));
   TMainForm& f = Construct();
   f.FormCreate();
   EXPECT_EQ(sound.Log("RV_LoadStaticWav").size(), 1u);
   EXPECT_NE(sound.Log("RV_LoadStaticWav")[0].find("focus"), std::string::npos);
   ASSERT_EQ(messages.shown.size(), 1u);  // the archive reader's message about the missing entry
   EXPECT_NE(messages.shown[0].text.find("A1_19288"), std::string::npos);
+}
+
+TEST_F(MainRoutineTest, TextLayoutsTextSwitchesAndTheCursorSet) {
+  struct Case {
+    const char* what;
+    uint8_t noAntiAlias, edge, outline;
+    bool withCursor;
+  } cases[] = {{"defaults", 0, 0, 1, true}, {"switches stored", 1, 1, 0, true}, {"no cursor file", 0, 0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallAll();
+    if (!c.withCursor) {
+      std::vector<testsupport::ArcgEntry> entries = DataEntries();
+      entries.pop_back();
+      testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(entries));
+    }
+    std::vector<uint8_t> image = SysImage();
+    image[92] = c.noAntiAlias;
+    image[78] = c.edge;
+    image[9] = c.outline;
+    WriteSysFile(image);
+    messages.shown.clear();
+    TMainForm& f = Construct();
+    f.FormCreate();
+    EXPECT_EQ(f.FBox->LayoutCount(), 8);
+    EXPECT_EQ(f.FSysFile[92], c.noAntiAlias);  // the real glyphs pass the test; a stored 1 stays
+    EXPECT_EQ(f.FBox->AntiAliasText, c.noAntiAlias == 0);
+    EXPECT_EQ(f.FBox->TextEdge, c.edge != 0);
+    EXPECT_EQ(f.FBox->TextOutline, c.outline != 0);
+    EXPECT_NE(f.FBox->FindBal("CURSOR"), nullptr);
+    EXPECT_EQ(messages.shown.size(), c.withCursor ? 0u : 1u);
+    EXPECT_EQ(f.FDataArchive->Handle, -1);
+    form.reset();
+  }
 }

@@ -15,6 +15,8 @@
 #include "platform/instance_lock.h"
 #include "shell/main.h"
 #include "support/arcg_writer.h"
+#include "support/bal_writer.h"
+#include "support/picture_writer.h"
 #include "support/fake_clock.h"
 #include "support/fake_host.h"
 #include "support/fake_messages.h"
@@ -51,14 +53,23 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "x";
   }
-  // The five data files: a scenario archive with just its name tables, a data archive with just
-  // the two menu sounds, an empty picture archive.
+  // The data archive: the two menu sounds first, the layouts' window pictures, the cursor animation.
+  static std::vector<testsupport::ArcgEntry> DataEntries() {
+    testsupport::PictureSpec window;
+    window.width = 8;
+    window.height = 4;
+    return {{"SE", "A1_19288", {1, 2, 3}},
+            {"SE", "A1_19290", {4, 5}},
+            {"DATA", "MainWin.bmp", testsupport::WriteBM(window)},
+            {"DATA", "N_SEL.BMP", testsupport::WriteBM(window)},
+            {"DATA", "Cursor.bal", balwriter::WriteBal({}, {})}};
+  }
+  // The five data files: a scenario archive with just its name tables, the data archive above, an
+  // empty picture archive.
   void InstallAll() {
     testsupport::WriteBytes(install + "/Zarel.scb", testsupport::BuildArcg({{"", "FlgTbl", {0}}, {"", "RegTbl", {0}}}));
     testsupport::WriteBytes(install + "/Zarel.BMX", testsupport::BuildArcg({}));
-    testsupport::WriteBytes(install + "/Zarel.arc",
-                            testsupport::BuildArcg({{"SE", "A1_19288", {1, 2, 3}}, {"SE", "A1_19290", {4, 5}}}, {},
-                                                   &dataLayout));
+    testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(DataEntries(), {}, &dataLayout));
     Touch(install + "/Zarel.VPK");
     Touch(install + "/Zarel.WSM");
   }
