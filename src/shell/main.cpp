@@ -27,7 +27,7 @@ TMainForm::TMainForm(TShellServices& services, TApplication& application)
     : Services(services), Application(application) {
   MainForm = this;
   // Paths, font names and the last shift state start empty, every object pointer null and the
-  // window not shown and inside a frame (the field initialisers). The thread needs no COM here.
+  // window not shown and inside a frame (the field initialisers).
   std::srand(unsigned(std::time(nullptr)));
   Services.window.SetCaption(shelltext::kCaption);
 
