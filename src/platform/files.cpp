@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/sjis.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +51,10 @@ bool FindInFolder(const std::string& dir, const std::string& name, std::string& 
 }  // namespace
 
 std::string ResolvePath(const std::string& gamePath) {
-  std::string path = gamePath;
+  // Names on disk are UTF-8; game paths are Shift-JIS.
+  bool ascii = true;
+  for (unsigned char c : gamePath) ascii = ascii && c < 0x80;
+  std::string path = ascii ? gamePath : SjisToUtf8(gamePath);
   for (char& c : path)
     if (c == '\\') c = '/';
   std::string result;

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// Turns a game path (backslashes, any ASCII case, relative to the current directory)
-// into the path of an existing file or folder; each component is matched without
+// Turns a game path (Shift-JIS, backslashes, any ASCII case, relative to the current directory)
+// into the UTF-8 path of an existing file or folder; each component is matched without
 // regard to ASCII case. Components that do not exist are kept as given (slashes
 // instead of backslashes), so the result can be used to create a new file.
 std::string ResolvePath(const std::string& gamePath);

@@ -1,0 +1,79 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zarel-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    ::mkdir((root + "/Saves").c_str(), 0755);
+    ::mkdir((root + "/\xe3\x82\x86\xe3\x82\x81").c_str(), 0755);  // ゆめ, UTF-8 on disk
+    Write(root + "/Saves/Zarel20.Sav", "save");
+    Write(root + "/\xe3\x82\x86\xe3\x82\x81/Zarel.ARC", "arc");
+  }
+  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
+  static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string root;
+};
+
+TEST_F(FilesTest, GamePathsFindFilesWithoutRegardToCase) {
+  struct Case {
+    std::string game, disk;
+  } cases[] = {
+      {"\\Saves\\Zarel20.Sav", "/Saves/Zarel20.Sav"},
+      {"\\saves\\ZAREL20.SAV", "/Saves/Zarel20.Sav"},
+      {"/SAVES/zarel20.sav", "/Saves/Zarel20.Sav"},
+      {"\\\x82\xe4\x82\xdf\\zarel.arc", "/\xe3\x82\x86\xe3\x82\x81/Zarel.ARC"},  // ゆめ in Shift-JIS
+      {"\\Saves\\Zarel21.Sav", "/Saves/Zarel21.Sav"},                          // missing: kept as given
+      {"\\NoFolder\\X.bin", "/NoFolder/X.bin"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ResolvePath(root + c.game), root + c.disk) << c.game;
+  EXPECT_TRUE(platform::FileExists(root + "\\SAVES\\zarel20.sav"));
+  EXPECT_FALSE(platform::FileExists(root + "\\Saves"));
+  EXPECT_TRUE(platform::FolderExists(root + "\\saves"));
+}
+
+TEST_F(FilesTest, HandlesReadSeekAndReportTheirSize) {
+  int fd = platform::OpenRead(root + "\\\x82\xe4\x82\xdf\\ZAREL.arc");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(platform::FileSize(fd), 3);
+  EXPECT_EQ(platform::SeekFile(fd, 1), 1);
+  char buf[8] = {};
+  EXPECT_EQ(platform::ReadFile(fd, buf, 8), 2);
+  EXPECT_STREQ(buf, "rc");
+  EXPECT_EQ(platform::ReadFile(fd, buf, 8), 0);
+  EXPECT_EQ(platform::SeekFile(fd, -1), -1);
+  EXPECT_NE(platform::FileDosDateTime(fd), -1);
+  platform::CloseFile(fd);
+  EXPECT_EQ(platform::OpenRead(root + "\\Saves"), -1) << "a folder is not a file";
+  EXPECT_EQ(platform::ReadFile(-1, buf, 1), -1);
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeOrKeepsTheOldFile) {
+  const std::string path = root + "\\saves\\ZarelX.SAV";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "first", 5));
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "second", 6));
+  EXPECT_EQ(Read(root + "/Saves/ZarelX.SAV"), "second");
+  // A folder that does not exist cannot take the temporary file: nothing is written, nothing is lost.
+  EXPECT_FALSE(platform::WriteFileAtomic(root + "\\Missing\\ZarelX.SAV", "x", 1));
+  // A temporary name that cannot be created leaves the old file as it was.
+  ::mkdir((root + "/Saves/Zarel20.Sav.tmp").c_str(), 0755);
+  EXPECT_FALSE(platform::WriteFileAtomic(root + "\\Saves\\Zarel20.Sav", "new", 3));
+  EXPECT_EQ(Read(root + "/Saves/Zarel20.Sav"), "save");
+}
+
+}  // namespace
