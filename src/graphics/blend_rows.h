@@ -19,6 +19,14 @@ void RuleBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uin
 void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
                  uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes);
 
+// Whether rowA and rowB are the blend table's own rows for alpha and 255 - alpha, that is
+// (alpha * x + 127) / 255 and ((255 - alpha) * x + 127) / 255.
+bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha);
+// BlendRowTable for rows the caller has found to be the table's rows of alpha (IsTableRowPair),
+// so that the check is made once per blend rather than once per row.
+void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                     const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count);
+
 namespace exact {
 void CompositeRow(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
                   int32_t bgBytes, const TBlendTable& T);

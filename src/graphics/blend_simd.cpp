@@ -1,13 +1,15 @@
 // The entry points of the blend rows, with AVX2 forms chosen at run time. Every vector form
 // gives the same bytes as its plain form in blend.cpp:
-// - the table value T[a][b] = (a * b + 127) / 255 is computed as ((y + (y >> 8)) >> 8) with
-//   y = a * b + 128, which equals the division for every product of two bytes (with y = a * b + 127
-//   instead it is one short for 128 of the 65536 pairs, T[1][128] among them);
+// - the table value T[a][b] = (a * b + 127) / 255 is computed as (a * b + 128) * 257 >> 16 in the
+//   constant-alpha and soft-rule rows, and as ((y + (y >> 8)) >> 8) with y = a * b + 128 in the
+//   composite row; both equal the division for every product of two bytes (with y = a * b + 127
+//   instead the second is one short for 128 of the 65536 pairs, T[1][128] among them);
 // - the fast constant-alpha row is (a * s >> 8) + ((255 - a) * b >> 8) in 16-bit lanes.
 // The vector loops work on whole groups of pixels and leave the rest of a row to the plain
 // forms, and never read or write a byte beyond the row's last colour byte.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "graphics/blend_rows.h"
@@ -22,11 +24,6 @@ ZAREL_AVX2 inline __m256i Div255(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(y, _mm256_srli_epi16(y, 8)), 8);
 }
 
-ZAREL_AVX2 inline __m128i Div255(__m128i x) {
-  const __m128i y = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
-}
-
 // 32 bytes s over b with per-byte alphas a (bytes): T[a][s] + T[255 - a][b].
 ZAREL_AVX2 inline __m256i Mix(__m256i s, __m256i b, __m256i a) {
   const __m256i z = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
@@ -38,42 +35,144 @@ ZAREL_AVX2 inline __m256i Mix(__m256i s, __m256i b, __m256i a) {
   return _mm256_packus_epi16(lo, hi);
 }
 
-ZAREL_AVX2 inline __m128i Mix(__m128i s, __m128i b, __m128i a) {
-  const __m128i z = _mm_setzero_si128(), full = _mm_set1_epi16(255);
-  const __m128i alo = _mm_unpacklo_epi8(a, z), ahi = _mm_unpackhi_epi8(a, z);
-  const __m128i lo = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, z), alo)),
-                                   Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(b, z), _mm_sub_epi16(full, alo))));
-  const __m128i hi = _mm_add_epi16(Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, z), ahi)),
-                                   Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(b, z), _mm_sub_epi16(full, ahi))));
-  return _mm_packus_epi16(lo, hi);
+// T[a][x] = (a * x + 127) / 255 for a product p = a * x in a 16-bit lane: (p + 128) * 257 >> 16,
+// which equals the division for every product of two bytes.
+ZAREL_AVX2 inline __m256i TableOf(__m256i p) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(p, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
-// Constant-alpha blend of n contiguous bytes; returns how many were done (a multiple of 32).
-ZAREL_AVX2 size_t BlendBytesTable(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, int alpha) {
-  const __m256i a = _mm256_set1_epi8(char(alpha));
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), Mix(vs, vb, a));
-  }
-  return i;
+// T[a][s] + T[255 - a][b] for 32 bytes s and b, without widening: the even bytes are worked in
+// the low half of each 16-bit lane, the odd bytes in the high half. In each lane ae and be hold
+// alpha and 255 - alpha for the even byte; ao8 and bo8 those for the odd byte, shifted up by 8.
+// Multiplies and shifts are what limit this loop, so it has as few of them as it can: the odd
+// product is mulhi(s << 8, a << 8), with no shift to bring the byte down.
+ZAREL_AVX2 inline __m256i MixWords(__m256i s, __m256i b, __m256i ae, __m256i ao8, __m256i be, __m256i bo8) {
+  const __m256i lo = _mm256_set1_epi16(0x00FF);
+  const __m256i even = _mm256_add_epi16(TableOf(_mm256_mullo_epi16(_mm256_and_si256(s, lo), ae)),
+                                        TableOf(_mm256_mullo_epi16(_mm256_and_si256(b, lo), be)));
+  const __m256i odd = _mm256_add_epi16(TableOf(_mm256_mulhi_epu16(_mm256_andnot_si256(lo, s), ao8)),
+                                       TableOf(_mm256_mulhi_epu16(_mm256_andnot_si256(lo, b), bo8)));
+  // Two table values add up to at most 255.
+  return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
 }
 
-ZAREL_AVX2 size_t BlendBytesShift(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, int alpha) {
-  const __m256i z = _mm256_setzero_si256();
-  const __m256i A = _mm256_set1_epi16(int16_t(alpha)), B = _mm256_set1_epi16(int16_t(255 - alpha));
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-    const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-    const __m256i lo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vs, z), A), 8),
-                                        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, z), B), 8));
-    const __m256i hi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vs, z), A), 8),
-                                        _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, z), B), 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+// The fast row's value of a byte: (a * s >> 8) + ((255 - a) * b >> 8).
+struct ShiftKernel {
+  int a;
+  __m256i A, B, A8, B8;  // alpha and 255 - alpha in 16-bit lanes, and both shifted up by 8
+  ZAREL_AVX2 explicit ShiftKernel(int alpha)
+      : a(alpha),
+        A(_mm256_set1_epi16(int16_t(alpha))),
+        B(_mm256_set1_epi16(int16_t(255 - alpha))),
+        A8(_mm256_set1_epi16(int16_t(alpha << 8))),
+        B8(_mm256_set1_epi16(int16_t((255 - alpha) << 8))) {}
+  uint8_t Byte(uint8_t s, uint8_t b) const { return uint8_t((a * s >> 8) + ((255 - a) * b >> 8)); }
+  // Even bytes: mulhi(s, a << 8) = a * s >> 8. Odd bytes, taken as s << 8: mulhi(s << 8, a) is
+  // a * s >> 8 too. Each sum is at most 254.
+  ZAREL_AVX2 inline __m256i operator()(__m256i s, __m256i b) const {
+    const __m256i lo = _mm256_set1_epi16(0x00FF);
+    const __m256i even = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_and_si256(s, lo), A8),
+                                          _mm256_mulhi_epu16(_mm256_and_si256(b, lo), B8));
+    const __m256i odd = _mm256_add_epi16(_mm256_mulhi_epu16(_mm256_andnot_si256(lo, s), A),
+                                         _mm256_mulhi_epu16(_mm256_andnot_si256(lo, b), B));
+    return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8));
   }
-  return i;
+};
+
+// The table's value of a byte, rowA[s] + rowB[b], for the table's own rows of alpha.
+struct TableKernel {
+  const uint8_t* rowA;
+  const uint8_t* rowB;
+  __m256i A, B, A8, B8;
+  ZAREL_AVX2 TableKernel(int alpha, const uint8_t* ra, const uint8_t* rb)
+      : rowA(ra),
+        rowB(rb),
+        A(_mm256_set1_epi16(int16_t(alpha))),
+        B(_mm256_set1_epi16(int16_t(255 - alpha))),
+        A8(_mm256_set1_epi16(int16_t(alpha << 8))),
+        B8(_mm256_set1_epi16(int16_t((255 - alpha) << 8))) {}
+  uint8_t Byte(uint8_t s, uint8_t b) const { return uint8_t(rowA[s] + rowB[b]); }
+  ZAREL_AVX2 inline __m256i operator()(__m256i s, __m256i b) const { return MixWords(s, b, A, A8, B, B8); }
+};
+
+ZAREL_AVX2 inline __m256i Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+ZAREL_AVX2 inline void Store(uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// A constant-alpha blend is the same for every byte, so a row of 24-bit pixels is one flat span
+// of bytes: 64 per step, then 32, then single bytes.
+template <class K>
+ZAREL_AVX2 void BlendSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, const K k) {
+  size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    const __m256i s0 = Load(s + i), s1 = Load(s + i + 32), b0 = Load(b + i), b1 = Load(b + i + 32);
+    Store(d + i, k(s0, b0));
+    Store(d + i + 32, k(s1, b1));
+  }
+  if (i + 32 <= n) {
+    Store(d + i, k(Load(s + i), Load(b + i)));
+    i += 32;
+  }
+  for (; i < n; ++i) d[i] = k.Byte(s[i], b[i]);
+}
+
+// The checkerboard writes every other 24-bit pixel: bytes 0-2 of each six. The span from the
+// first written pixel to the last is blended whole and merged into dst with a byte mask whose
+// pattern repeats every 96 bytes (three vectors); the bytes in between keep dst's own values.
+struct CheckerMasks {
+  alignas(32) uint8_t bytes[128];
+  CheckerMasks() {
+    for (int i = 0; i < 128; ++i) bytes[i] = i % 6 < 3 ? 0xFF : 0;
+  }
+};
+
+const CheckerMasks kChecker;
+
+template <class K>
+ZAREL_AVX2 void CheckerSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, const K k) {
+  const __m256i m0 = Load(kChecker.bytes), m1 = Load(kChecker.bytes + 32), m2 = Load(kChecker.bytes + 64);
+  size_t i = 0;
+  for (; i + 96 <= n; i += 96) {
+    const __m256i v0 = k(Load(s + i), Load(b + i));
+    const __m256i v1 = k(Load(s + i + 32), Load(b + i + 32));
+    const __m256i v2 = k(Load(s + i + 64), Load(b + i + 64));
+    Store(d + i, _mm256_blendv_epi8(Load(d + i), v0, m0));
+    Store(d + i + 32, _mm256_blendv_epi8(Load(d + i + 32), v1, m1));
+    Store(d + i + 64, _mm256_blendv_epi8(Load(d + i + 64), v2, m2));
+  }
+  // i is a multiple of 96 here, so the masks follow in the same order.
+  if (i + 32 <= n) {
+    Store(d + i, _mm256_blendv_epi8(Load(d + i), k(Load(s + i), Load(b + i)), m0));
+    i += 32;
+    if (i + 32 <= n) {
+      Store(d + i, _mm256_blendv_epi8(Load(d + i), k(Load(s + i), Load(b + i)), m1));
+      i += 32;
+    }
+  }
+  for (; i < n; ++i)
+    if (i % 6 < 3) d[i] = k.Byte(s[i], b[i]);
+}
+
+// Whether the vector forms may read p while writing n bytes at d: the plain rows read each byte
+// before writing the bytes after it, which the vector forms match unless p lies before d and
+// overlaps it.
+bool Separate(const uint8_t* p, const uint8_t* d, size_t n) {
+  const uintptr_t pp = reinterpret_cast<uintptr_t>(p), dd = reinterpret_cast<uintptr_t>(d);
+  return pp >= dd || pp + n <= dd;
+}
+
+// The constant-alpha rows on 24-bit pixels: every pixel (steps 3) or every other one (steps 6).
+// Returns false when the steps are others or the units overlap, for the plain row to do.
+template <class K>
+ZAREL_AVX2 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                            int32_t bgStep, int32_t count, const K& k) {
+  if (count <= 0 || srcStep != dstStep || bgStep != dstStep || (dstStep != 3 && dstStep != 6)) return false;
+  const size_t n = dstStep == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
+  if (!Separate(src, dst, n) || !Separate(bg, dst, n)) return false;
+  if (dstStep == 3)
+    BlendSpan(src, bg, dst, n, k);
+  else
+    CheckerSpan(src, bg, dst, n, k);
+  return true;
 }
 
 // Eight 24-bit pixels (24 bytes) spread to one pixel per dword, the fourth byte zero.
@@ -131,23 +230,35 @@ ZAREL_AVX2 inline Spread48 Spread(__m128i v) {
   return {_mm256_setr_m128i(_mm_shuffle_epi8(v, s0), _mm_shuffle_epi8(v, s1)), _mm_shuffle_epi8(v, s2)};
 }
 
+// The soft rule, 32 pixels (96 bytes) a step: a = clamp(mask + level, 0, 255) is one saturating
+// byte addition or subtraction, spread to the three bytes of each pixel with byte shuffles.
 ZAREL_AVX2 int32_t RuleBlendFast(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
                                  int32_t count, int32_t level) {
-  // Mask values lie in 0..255, so a level beyond +-256 acts as +-256.
-  const int16_t l = int16_t(level < -256 ? -256 : level > 256 ? 256 : level);
-  const __m128i z = _mm_setzero_si128(), L = _mm_set1_epi16(l);
+  const int64_t l = level;
+  const __m256i up = _mm256_set1_epi8(char(uint8_t(std::clamp<int64_t>(l, 0, 255))));
+  const __m256i down = _mm256_set1_epi8(char(uint8_t(std::clamp<int64_t>(-l, 0, 255))));
+  // Pixel j of the 32 has its alpha at byte j; each 128-bit half of a shuffle picks from its own
+  // half of the source, so the first and last 96-byte thirds take a copy of one half of it.
+  const __m256i i0 = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  //
+                                      5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+  const __m256i i1 = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15,  //
+                                      0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+  const __m256i i2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10,  //
+                                      10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+  const __m256i lo = _mm256_set1_epi16(0x00FF), hi = _mm256_set1_epi16(int16_t(0xFF00));
   int32_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
-    const __m128i a = _mm_packus_epi16(_mm_add_epi16(_mm_unpacklo_epi8(m, z), L), _mm_add_epi16(_mm_unpackhi_epi8(m, z), L));
-    const Spread48 e = Spread(a);
+  for (; i + 32 <= count; i += 32) {
+    const __m256i a = _mm256_subs_epu8(_mm256_adds_epu8(Load(mask + i), up), down);
+    const __m256i e[3] = {_mm256_shuffle_epi8(_mm256_permute4x64_epi64(a, 0x44), i0), _mm256_shuffle_epi8(a, i1),
+                          _mm256_shuffle_epi8(_mm256_permute4x64_epi64(a, 0xEE), i2)};
     const size_t o = size_t(i) * 3;
-    const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + o));
-    const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + o));
-    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + o + 32));
-    const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bg + o + 32));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + o), Mix(s0, b0, e.first));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + o + 32), Mix(s1, b1, e.last));
+    for (int c = 0; c < 3; ++c) {
+      // The odd byte's alpha already sits in the high half of its lane; 255 - a is a ^ 255.
+      const __m256i ae = _mm256_and_si256(e[c], lo), ao8 = _mm256_andnot_si256(lo, e[c]);
+      const __m256i v = MixWords(Load(src + o + size_t(c) * 32), Load(bg + o + size_t(c) * 32), ae, ao8,
+                                 _mm256_xor_si256(ae, lo), _mm256_xor_si256(ao8, hi));
+      Store(dst + o + size_t(c) * 32, v);
+    }
   }
   return i;
 }
@@ -215,15 +326,24 @@ void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra,
   CompositeRow(dst, dst, src, count, 3 + dstExtra, 3 + dstExtra, T);
 }
 
+bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha) {
+  return alpha >= 0 && alpha <= 255 && std::memcmp(rowA, Canonical().T[alpha], 256) == 0 &&
+         std::memcmp(rowB, Canonical().T[255 - alpha], 256) == 0;
+}
+
+void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                     const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
+  if (HasFastRows() && ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, TableKernel(alpha, rowA, rowB)))
+    return;
+  exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
 void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst, const uint8_t* bg,
                    int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
   // The vector form computes the table's values, so it runs only for the table's own rows.
   const int alpha = rowA[255];
-  if (HasFastRows() && srcStep == 3 && dstStep == 3 && bgStep == 3 && count > 10 &&
-      std::memcmp(rowA, Canonical().T[alpha], 256) == 0 && std::memcmp(rowB, Canonical().T[255 - alpha], 256) == 0) {
-    const size_t done = BlendBytesTable(src, bg, dst, size_t(count) * 3, alpha);
-    const size_t n = size_t(count) * 3;
-    for (size_t i = done; i < n; ++i) dst[i] = uint8_t(rowA[src[i]] + rowB[bg[i]]);
+  if (IsTableRowPair(rowA, rowB, alpha)) {
+    BlendRowOfTable(alpha, rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
     return;
   }
   exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
@@ -231,12 +351,9 @@ void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src,
 
 void BlendRowMMX(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
                  int32_t bgStep, int32_t alpha, int32_t count) {
-  if (HasFastRows() && srcStep == 3 && dstStep == 3 && bgStep == 3 && alpha >= 0 && alpha <= 255) {
-    const size_t n = size_t(count) * 3;
-    const size_t done = BlendBytesShift(src, bg, dst, n, alpha);
-    for (size_t i = done; i < n; ++i) dst[i] = uint8_t((alpha * src[i] >> 8) + ((255 - alpha) * bg[i] >> 8));
+  if (HasFastRows() && alpha >= 0 && alpha <= 255 &&
+      ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, ShiftKernel(alpha)))
     return;
-  }
   exact::BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
 }
 

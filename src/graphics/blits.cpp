@@ -231,6 +231,9 @@ void TDIBBox::Blend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, int32_t x, int32
   const int32_t ds = dst->BytesPerPixel * k, ss = src->BytesPerPixel * k, bs = bg->BytesPerPixel * k;
   const int32_t count = checker ? c.w / 2 : c.w;
   if (count <= 0) return;
+  const uint8_t* rowA = BlendTable[alpha];
+  const uint8_t* rowB = BlendTable[255 - alpha];
+  const bool tableRows = !UseMMX && IsTableRowPair(rowA, rowB, alpha);
   for (int32_t r = 0; r < c.h; ++r) {
     // In the checkerboard, odd source rows start one pixel further on.
     const int32_t first = checker && ((c.sy + r) & 1) ? 1 : 0;
@@ -239,8 +242,10 @@ void TDIBBox::Blend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, int32_t x, int32
     const uint8_t* b = At(bg, c.dx + first, c.dy + r);
     if (UseMMX)
       BlendRowMMX(s, d, b, ss, ds, bs, alpha, count);
+    else if (tableRows)
+      BlendRowOfTable(alpha, rowA, rowB, s, d, b, ss, ds, bs, count);
     else
-      BlendRowTable(BlendTable[alpha], BlendTable[255 - alpha], s, d, b, ss, ds, bs, count);
+      BlendRowTable(rowA, rowB, s, d, b, ss, ds, bs, count);
   }
 }
 

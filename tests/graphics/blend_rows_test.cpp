@@ -56,6 +56,131 @@ TEST(BlendRows, ConstantAlphaRowsMatchExhaustively) {
   EXPECT_EQ(inplace, plain);
 }
 
+TEST(BlendArithmetic, TableValueByMultiplyHigh) {
+  // (a * b + 128) * 257 >> 16, the vector rows' form of the table value.
+  for (int a = 0; a < 256; ++a)
+    for (int b = 0; b < 256; ++b) ASSERT_EQ((a * b + 127) / 255, (a * b + 128) * 257 >> 16) << a << " " << b;
+}
+
+// The checkerboard rows (steps of two pixels) over every (alpha, src, bg) combination: written
+// pixel k carries colour bytes 3k..3k+2 of the 65536 pairs, and the pixels in between must keep
+// dst's own bytes.
+TEST(BlendRows, CheckerboardRowsMatchExhaustively) {
+  const auto& T = Table();
+  const int count = kPairPixels;
+  const size_t n = size_t(count) * 6;
+  std::vector<uint8_t> src(n), bg(n), before(n), fast(n), plain(n);
+  for (size_t i = 0; i < n; ++i) {
+    const size_t k = i / 6 * 3 + i % 3;  // the pair of a written byte
+    src[i] = uint8_t(k), bg[i] = uint8_t(k >> 8), before[i] = uint8_t(i * 7 + 1);
+  }
+  for (int a = 0; a < 256; ++a) {
+    fast = before, plain = before;
+    BlendRowTable(T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
+    exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 6, 6, 6, count);
+    ASSERT_EQ(fast, plain) << "table row, alpha " << a;
+    fast = before;
+    BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
+    ASSERT_EQ(fast, plain) << "table row, rows checked once, alpha " << a;
+    fast = before, plain = before;
+    BlendRowMMX(src.data(), fast.data(), bg.data(), 6, 6, 6, a, count);
+    exact::BlendRowMMX(src.data(), plain.data(), bg.data(), 6, 6, 6, a, count);
+    ASSERT_EQ(fast, plain) << "fast row, alpha " << a;
+  }
+  for (size_t i = 3; i < n; i += 6) ASSERT_EQ(plain[i], before[i]) << i;
+}
+
+TEST(BlendRows, ConstantRowsCheckedOnceMatchExhaustively) {
+  const auto& T = Table();
+  const size_t n = size_t(kPairPixels) * 3;
+  std::vector<uint8_t> src(n), bg(n), fast(n), plain(n);
+  for (size_t i = 0; i < n; ++i) src[i] = uint8_t(i), bg[i] = uint8_t(i >> 8);
+  for (int a = 0; a < 256; ++a) {
+    ASSERT_TRUE(IsTableRowPair(T[a], T[255 - a], a));
+    BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
+    exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
+    ASSERT_EQ(fast, plain) << "alpha " << a;
+  }
+  EXPECT_FALSE(IsTableRowPair(T[10], T[245], 11));
+  EXPECT_FALSE(IsTableRowPair(T[10], T[244], 10));
+}
+
+// Every row at widths 1..150 and at each start offset 0..31 of every buffer, with guard bytes on
+// both sides: the fast forms equal the plain ones and write nothing outside the row.
+TEST(BlendRows, OddWidthsAndMisalignedStarts) {
+  const auto& T = Table();
+  std::mt19937 rng(11);
+  constexpr size_t kGuard = 40;
+  const int maxCount = 150;
+  const size_t size = size_t(maxCount) * 6 + 2 * kGuard + 32;
+  std::vector<uint8_t> src(size), bg(size), mask(size), before(size);
+  for (auto* v : {&src, &bg, &mask, &before})
+    for (auto& x : *v) x = uint8_t(rng());
+  struct Row {
+    const char* name;
+    int step;  // 3 every pixel, 6 the checkerboard
+    int kind;  // 0 table, 1 fast, 2 soft rule
+  };
+  const Row rows[] = {{"table", 3, 0}, {"table checkerboard", 6, 0}, {"fast", 3, 1},
+                      {"fast checkerboard", 6, 1}, {"soft rule", 3, 2}};
+  for (const Row& row : rows)
+    for (int count = 1; count <= maxCount; ++count)
+      for (int off = 0; off < 32; ++off) {
+        // dst, src and bg start at different offsets from 32-byte boundaries.
+        const size_t od = kGuard + size_t(off), os = kGuard + size_t(off * 7 % 32), ob = kGuard + size_t(off * 13 % 32);
+        std::vector<uint8_t> fast = before, plain = before;
+        for (bool f : {true, false}) {
+          uint8_t* d = (f ? fast : plain).data() + od;
+          const uint8_t* sp = src.data() + os;
+          const uint8_t* bp = bg.data() + ob;
+          const int s = row.step;
+          if (row.kind == 0)
+            f ? BlendRowTable(T[77], T[178], sp, d, bp, s, s, s, count)
+              : exact::BlendRowTable(T[77], T[178], sp, d, bp, s, s, s, count);
+          else if (row.kind == 1)
+            f ? BlendRowMMX(sp, d, bp, s, s, s, 201, count) : exact::BlendRowMMX(sp, d, bp, s, s, s, 201, count);
+          else
+            f ? RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T)
+              : exact::RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T);
+        }
+        ASSERT_EQ(fast, plain) << row.name << ", count " << count << ", offset " << off;
+        const size_t span = row.step == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
+        for (size_t i = 0; i < size; ++i)
+          if (i < od || i >= od + span) {
+            ASSERT_EQ(fast[i], before[i]) << row.name << " " << count << " " << i;
+          }
+      }
+}
+
+// In place (bg is dst) and with src overlapping dst from either side, the rows give what the
+// plain rows give on the same buffer.
+TEST(BlendRows, OverlappingUnitsGiveThePlainResult) {
+  const auto& T = Table();
+  std::mt19937 rng(5);
+  std::vector<uint8_t> start(2000);
+  for (auto& x : start) x = uint8_t(rng());
+  for (int step : {3, 6})
+    for (int shift : {0, 3, -3, 45, -45, 96, -96}) {
+      const int count = 200;
+      for (int kind = 0; kind < 2; ++kind) {
+        std::vector<uint8_t> fast = start, plain = start;
+        for (bool f : {true, false}) {
+          uint8_t* base = (f ? fast : plain).data() + 500;
+          uint8_t* d = base;
+          const uint8_t* sp = base + shift;
+          const uint8_t* bp = base;  // in place
+          if (kind == 0)
+            f ? BlendRowTable(T[60], T[195], sp, d, bp, step, step, step, count)
+              : exact::BlendRowTable(T[60], T[195], sp, d, bp, step, step, step, count);
+          else
+            f ? BlendRowMMX(sp, d, bp, step, step, step, 60, count)
+              : exact::BlendRowMMX(sp, d, bp, step, step, step, 60, count);
+        }
+        ASSERT_EQ(fast, plain) << "step " << step << ", shift " << shift << ", kind " << kind;
+      }
+    }
+}
+
 TEST(BlendRows, RowsOtherThanTheTablesAreHonoured) {
   uint8_t rowA[256], rowB[256];
   for (int i = 0; i < 256; ++i) rowA[i] = uint8_t(i / 2), rowB[i] = uint8_t(i / 3);
