@@ -1,0 +1,65 @@
+// A small drawing surface for the sample game's pictures: straight-alpha B,G,R,A pixels, top
+// row first, with fills, gradients, shapes and text rendered through the platform's glyphs.
+// Pictures are turned into the game's records (BM, BC, JPEG) by the writers of tests/support.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GlyphSource;
+}
+
+namespace sample {
+
+struct Colour {
+  uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+constexpr Colour Rgb(uint32_t rgb, uint8_t a = 255) {
+  return {uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), a};
+}
+
+class Canvas {
+ public:
+  Canvas(int width, int height, Colour fill = {0, 0, 0, 0});
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Every drawing call blends over what is there ("over" with straight alpha) and clips.
+  void Fill(Colour c);
+  void Rect(int x, int y, int w, int h, Colour c);
+  void VerticalGradient(int x, int y, int w, int h, Colour top, Colour bottom);
+  void RoundRect(int x, int y, int w, int h, int radius, Colour c);
+  void Frame(int x, int y, int w, int h, int radius, int thickness, Colour c);  // a rounded outline
+  void Disc(double cx, double cy, double radius, Colour c);
+  void Ellipse(double cx, double cy, double rx, double ry, Colour c);
+  void Triangle(double x0, double y0, double x1, double y1, double x2, double y2, Colour c);
+  // Text (UTF-8) with its top-left cell corner at (x, y), `size` pixels high, in the Gothic
+  // face unless `mincho`. Returns the width drawn. Without glyphs nothing is drawn.
+  int Text(platform::GlyphSource* glyphs, const std::string& utf8, int x, int y, int size, Colour c,
+           bool mincho = false);
+  int TextWidth(const std::string& utf8, int size) const;  // full-width cells, half for ASCII
+  // Text centred on x.
+  void CentredText(platform::GlyphSource* glyphs, const std::string& utf8, int cx, int y, int size, Colour c,
+                   bool mincho = false);
+
+  // Replaces the alpha of every pixel (for opaque pictures).
+  void SetOpaque();
+
+  // Rows in the picture-unit layout: bottom row first, each padded to 4 bytes.
+  std::vector<uint8_t> UnitRows(int bits) const;          // 24 or 32
+  std::vector<uint8_t> TopDownBgr() const;                // for the JPEG writer
+  // 8-bit rows of palette indexes from the grey level of each pixel (a rule picture).
+  std::vector<uint8_t> GreyIndexRows() const;
+
+  const std::vector<uint8_t>& Pixels() const { return px_; }
+
+ private:
+  void Blend(int x, int y, Colour c, int coverage);  // coverage 0-255
+  int width_, height_;
+  std::vector<uint8_t> px_;  // B,G,R,A
+};
+
+}  // namespace sample

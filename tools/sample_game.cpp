@@ -1,0 +1,92 @@
+// The install folder of the sample game: its five data files, each written whole or not at all.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+#include "platform/glyphs.h"
+#include "platform/sjis.h"
+#include "sample_game.h"
+#include "support/arcg_writer.h"
+
+namespace sample {
+
+namespace {
+
+std::vector<uint8_t> Archive(const std::vector<Entry>& entries) {
+  std::vector<testsupport::ArcgEntry> arcg;
+  for (const Entry& e : entries) {
+    const size_t slash = e.name.rfind('\\');  // names here are ASCII folders, so this is the folder split
+    if (slash == std::string::npos) arcg.push_back({"", e.name, e.bytes});
+    else arcg.push_back({e.name.substr(0, slash), e.name.substr(slash + 1), e.bytes});
+  }
+  return testsupport::BuildArcg(arcg);
+}
+
+// Writes to a temporary file beside the target and renames it over the target.
+bool WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::filesystem::path temp = path;
+  temp += ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    error = "cannot rename " + temp.string() + " to " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string Sjis(const std::string& utf8) { return platform::Utf8ToSjis(utf8); }
+
+bool BuildSampleGame(const std::string& folder, std::string& error) {
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+      error = "cannot create " + folder;
+      return false;
+    }
+    std::unique_ptr<platform::GlyphSource> glyphs = platform::CreateFontGlyphs();
+    const Sounds sounds = MakeSounds();
+
+    std::vector<Entry> data = MakeDataPictures(glyphs.get());
+    data.insert(data.end(), sounds.effects.begin(), sounds.effects.end());
+
+    const std::filesystem::path dir(folder);
+    struct File {
+      const char* name;
+      std::vector<uint8_t> bytes;
+    };
+    const File files[] = {
+        {"Zarel.scb", Archive(MakeScenario(sounds))},
+        {"Zarel.arc", Archive(data)},
+        {"Zarel.BMX", Archive(MakePictureArchive(glyphs.get()))},
+        {"Zarel.VPK", sounds.voicePack},
+        {"Zarel.WSM", sounds.music},
+    };
+    for (const File& f : files)
+      if (!WriteWhole(dir / f.name, f.bytes, error)) return false;
+    return true;
+  } catch (const std::exception& e) {  // a record too long for the assembler, or no memory
+    error = e.what();
+    return false;
+  }
+}
+
+}  // namespace sample

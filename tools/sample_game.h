@@ -1,0 +1,67 @@
+// The sample game: a small visual novel of our own, built from source into an install folder.
+//
+// Each part of the content is made by its own file:
+//   sample_pictures.cpp  backgrounds, event pictures, characters and the rule picture (picture
+//                        archive); window pictures, menus, faces, name plates, the cursor (data archive)
+//   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
+//   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
+//   sample_game.cpp      the archives and files of the install folder
+// docs/sample-game.md tells how to extend it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GlyphSource;
+}
+
+namespace sample {
+
+// An archive entry: "folder\name" or a bare name, Shift-JIS.
+struct Entry {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+// Shift-JIS bytes of a UTF-8 text.
+std::string Sjis(const std::string& utf8);
+
+// A voice of the voice pack as the scenario addresses it.
+struct Voice {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+  uint8_t character = 0;  // index into the voice mute bits
+};
+
+struct Sounds {
+  std::vector<Entry> effects;           // data-archive entries "SE\..."
+  std::vector<uint8_t> voicePack;       // "Zarel.VPK"
+  std::map<std::string, Voice> voices;  // by the key the scenario uses ("midori01")
+  std::vector<uint8_t> music;           // "Zarel.WSM"
+};
+
+// Music track numbers.
+enum Track : int16_t { kTrackTitle = 1, kTrackMorning = 2, kTrackEvening = 3 };
+
+Sounds MakeSounds();
+
+// Picture-archive entries ("BG\...", "EV\...", "CH\...", "SYS\...", "RULE\...").
+std::vector<Entry> MakePictureArchive(platform::GlyphSource* glyphs);
+// Data-archive pictures: "DATA\MainWin.bmp", "DATA\N_SEL.BMP", the menus' picture sets,
+// "NAMES.mbf", "FACE\....bmp" and "DATA\Cursor.bal".
+std::vector<Entry> MakeDataPictures(platform::GlyphSource* glyphs);
+// Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
+std::vector<Entry> MakeScenario(const Sounds& sounds);
+
+// The name of the first scenario file, which the game starts.
+std::string FirstScenarioFile();
+
+// Writes the install folder: "Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM".
+// Each file is written to a temporary name and renamed, so a failure leaves no half-written file.
+// False with a reason in `error` when a file cannot be written.
+bool BuildSampleGame(const std::string& folder, std::string& error);
+
+}  // namespace sample
