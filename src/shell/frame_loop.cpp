@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "player/scnplay.h"
+#include "resources/arcload.h"
 #include "shell/main.h"
 
 bool TMainForm::IdleFrame() {
@@ -88,7 +89,14 @@ void TMainForm::ResumePlayer() {
   if (FPlayer) FPlayer->SetSuspended(false);
 }
 void TMainForm::UpdateMovie() {}
-void TMainForm::TitleStep() {}
+// Until the title screen exists, its first frame starts the game at once with the first scenario
+// file "スタート", as the title's start item will, when the scenario archive holds that file.
+void TMainForm::TitleStep() {
+  static const char kFirstFile[] = "\x83\x58\x83\x5e\x81\x5b\x83\x67";
+  if (!FPlayer || !FPlayer->ScenarioArchive || FPlayer->ScenarioArchive->IndexOf(kFirstFile) < 0) return;
+  FMode = smGame;
+  FPlayer->StartScenario(kFirstFile);
+}
 void TMainForm::SavePanelIdle() {}
 
 void TMainForm::GoToTitle(bool) { FMode = smTitle; }
