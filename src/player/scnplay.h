@@ -14,6 +14,10 @@
 #include "player/state_block.h"
 #include "resources/arcload.h"
 
+namespace platform {
+class SoundLibrary;
+}
+
 class TDIBBox;
 class TDIBUnit;
 class TBal;
@@ -311,8 +315,21 @@ class TScnPlay {
   void DoSoundRecord(const ScenarioRecord& r);
   void DoMusicRecord(const ScenarioRecord& r);
   void DoVoiceRecord(const ScenarioRecord& r);
-  void StopAllSound();
+  void PlayMusic(int32_t track);
+  void FadeInMusic(int32_t track, int32_t seconds);
+  void FadeOutMusic();
+  void StopMusic();
+  void PlaySoundEffect(const std::string& name, int32_t volume, int32_t loop);
+  void StopSoundEffects();
+  void PlayVoice(const ScenarioRecord& r);
+  void ReplayVoice();
   void StopVoice();
+  bool IsVoiceMuted(uint8_t character) const;
+  // The voice pack becomes `path` when that file exists, else none.
+  void SetVoicePack(const std::string& path);
+  // Stops the music (current track 0), every sound effect and the voice.
+  void StopAllSound();
+  // No voice is current: the pack-offset word of the reference becomes 0.
   void ClearVoiceReference();
 
   // --- Frame animations ---
@@ -397,6 +414,7 @@ class TScnPlay {
   int32_t TextColor = 15;
   // 13. Resources (owned where noted by the code that creates them)
   std::string VoicePackPath;
+  platform::SoundLibrary* Sound = nullptr;  // handed in by the host, not owned; none: silent
   TBal* CursorBal = nullptr;
   TMBF* NamePlates = nullptr;
   TMenuMan* ScrollBar = nullptr;
