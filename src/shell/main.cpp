@@ -196,6 +196,7 @@ void TMainForm::StartSoundLibrary() {
 void TMainForm::CreatePlayer() {
   FPlayer = MakeOwned<TScnPlay>();
   FPlayer->AttachBox(FBox.get());
+  FPlayer->Sound = &Services.sound;
   FPlayer->OnPresent = [this](TScnPlay*) { PresentToWindow(); };
 }
 
@@ -233,8 +234,8 @@ void TMainForm::OpenDataArchive() {
   FDataArchive->Open("Zarel.arc");
 }
 
-// The voice pack and the backlog's scroll bar go to the player once it plays voices and shows its backlog.
-void TMainForm::GiveVoicePackToPlayer() {}
+// The backlog's scroll bar goes to the player once it shows its backlog.
+void TMainForm::GiveVoicePackToPlayer() { FPlayer->SetVoicePack(FVoicePackPath); }
 
 void TMainForm::SetUpFonts() {
   // The stored face (NUL-ended within its 64 bytes), else the Gothic face, which the list gains if need be.

@@ -212,6 +212,9 @@ TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
   EXPECT_EQ(0, std::memcmp(f.FPlayer->ReadMarks, f.FSysFile + 1536, 8192));
   EXPECT_EQ(f.FDataArchive, f.FPlayer->DataArchive.get());
   EXPECT_TRUE(f.FPlayer->StartupLatch);
+  EXPECT_NE(f.FPlayer->Sound, nullptr) << "the player plays through the shell's sound library";
+  EXPECT_EQ(f.FPlayer->VoicePackPath, f.FVoicePackPath);
+  EXPECT_FALSE(f.FVoicePackPath.empty());
 }
 
 TEST_F(MainRoutineTest, AMissingMenuSoundIsReportedAndStaysSilent) {
