@@ -91,6 +91,7 @@ class Story {
 std::vector<uint8_t> Start(const Sounds& sounds, uint32_t& id) {
   Story s(sounds, id);
   ScenarioAssembler& a = s.a();
+  a.Nop().Notify(0);  // nothing, and a notice the host does not listen to
   a.Title(Sjis("第一話　温室の朝"));
   a.DotText(18, "NAMES.mbf");  // the name plates
   a.Register('=', kRegDay, 1).Register('+', kRegVisits, 1);
@@ -138,7 +139,9 @@ std::vector<uint8_t> ReadingRoom(const Sounds& sounds, uint32_t& id) {
   a.Transition(kRule);
   s.Page({"温室の奥の書庫には、古い図鑑が並んでいる。", "二人は背表紙を指でなぞりながら、あの種の名前を探した。"});
   s.Say("ソラ", "sora", "sora02", "「あった。<14ゆめみどり>夢見鳥……じゃなくて、ゆめみどり草だって」/r");
+  a.IfSeenForm(Sjis("スタート"));  // always true here: the story began there
   a.TimerStart().TimerWait(500);
+  a.Endif();
   s.Narration("七日目の夕方に、一度だけ花を開くという。");
   a.FileEnd().End();  // back to the caller
   return a.Data();
@@ -158,6 +161,7 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   s.Say("ミドリ", "", "", "「うん。約束」");
   a.Music('>', kTrackEvening);
   s.Narration("――第一話　おわり");
+  a.Dot(40);  // the page mark waits in the corner for a last click
   a.Sound(0, 0, "");  // every effect stops
   a.Music(' ', 0);    // and the music
   a.FileEnd().End();
