@@ -1,4 +1,167 @@
-// Speaker name plates and faces.
-#include "player/scnplay.h"
+// Speaker name plates and faces: the '%' record, the plate and face drawn with each typing
+// step, and the name shown again after a load.
+#include <cstring>
+#include <memory>
 
-void TScnPlay::DoSpeakerRecord(const ScenarioRecord&) {}
+#include "graphics/dibbox.h"
+#include "graphics/txtlayout.h"
+#include "platform/sjis.h"
+#include "player/scnplay.h"
+#include "resources/mbf.h"
+
+namespace {
+
+const char kOpenBracket[] = "\x81\x79";   // 【
+const char kCloseBracket[] = "\x81\x7a";  // 】
+const char kNameSuffix[] = "\x96\xbc\x91\x4f";  // 名前
+// イベント名前
+const char kEventNameLayout[] = "\x83\x43\x83\x78\x83\x93\x83\x67\x96\xbc\x91\x4f";
+
+// The longest prefix of `text` of at most `limit` bytes that ends at a character boundary.
+std::string CutAtCharacter(const std::string& text, size_t limit) {
+  size_t n = 0;
+  while (n < text.size()) {
+    const size_t width = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
+    if (n + width > limit) break;
+    n += width;
+  }
+  return text.substr(0, n);
+}
+
+// Stores `text` in a NUL-ended name field of the page; the caller has cut it to fit.
+template <size_t N>
+void PutField(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+// "【" + name + "】", the name cut so that the whole fits a page's name field.
+std::string Bracketed(const std::string& name) {
+  return kOpenBracket + CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1 - 4) + kCloseBracket;
+}
+
+}  // namespace
+
+void TScnPlay::DoSpeakerRecord(const ScenarioRecord& r) {
+  tagWINPAGE* page = CurrentPage;
+  if (!page) return;
+  tagTXTLAYOUT* layout = Box ? Box->LayoutAt(page->LayoutIndex) : nullptr;
+  size_t next = 0;
+  const std::string name = r.Str(2, &next);
+  const std::string face = r.Str(next);
+
+  // Takes the face off the screen and deletes it.
+  auto dropFace = [&](bool erase) {
+    if (!layout || !layout->FacePicture) return;
+    TDIBUnit* pic = layout->FacePicture;
+    if (erase) Box->EraseUnit(nullptr, Bg, pic, pic->X, pic->Y);
+    Box->DeleteUnit(pic);
+    layout->FacePicture = nullptr;
+  };
+
+  if (name.empty()) {
+    dropFace(!Frameless && WindowShown);
+    if (layout) {
+      layout->NamePlatePicture = nullptr;
+      layout->NamePlateText.clear();
+    }
+    PutField(page->SpeakerName, "");
+    PutField(page->FaceName, "");
+    return;
+  }
+
+  AddBacklogSpeaker(name);
+
+  if (Frameless) {
+    PutField(page->SpeakerName, Bracketed(name));
+    AppendPageRecord(page, r);
+    if (Box && layout) {
+      Box->BeginText(layout, layout->Line, page->SpeakerName);
+      layout->MainColor = 9;
+      DrawTextLine(layout, page->SpeakerName);
+      Box->NewLine(layout);
+    }
+    TypingCounter = 0;
+    return;
+  }
+
+  if (NamePlates) {
+    PutField(page->SpeakerName, CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1));
+    if (layout) layout->NamePlatePicture = NamePlates->FindPicture(name);
+  } else {
+    PutField(page->SpeakerName, Bracketed(name));
+    if (layout) layout->NamePlateText = page->SpeakerName;
+  }
+
+  dropFace(true);
+  if (face.empty()) {
+    PutField(page->FaceName, "");
+  } else {
+    PutField(page->FaceName, CutAtCharacter(face, tagWINPAGE::kFaceSize - 1));
+    LoadFace(layout, face);
+  }
+}
+
+void TScnPlay::LoadFace(tagTXTLAYOUT* layout, const std::string& face) {
+  if (Frameless || !Box || !layout) return;
+  if (!layout->FacePicture) {
+    // Kept in the compositor's unit list, which frees it should no record delete it.
+    Box->NamedUnit.push_back(std::make_unique<TDIBUnit>());
+    layout->FacePicture = Box->NamedUnit.back().get();
+    layout->FacePicture->Name = "FACE";
+  }
+  if (!DataArchive || !DataArchive->Find("FACE\\" + face + ".bmp")) return;
+  layout->FacePicture->LoadFromHandleAndClose(DataArchive->Handle);
+  DataArchive->Detach();
+}
+
+void TScnPlay::DrawWindowExtras() {
+  tagTXTLAYOUT* layout = Layout;
+  if (!Box || !layout) return;
+  if (TDIBUnit* plate = layout->NamePlatePicture) {
+    if (TDIBUnit* first = NamePlates ? NamePlates->PictureAt(0) : nullptr)
+      Box->EraseUnit(nullptr, Bg, first, first->X, first->Y);
+    Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
+  } else if (!layout->NamePlateText.empty()) {
+    tagTXTLAYOUT* nameLayout = Box->FindLayout(layout->Name + kNameSuffix);
+    if (nameLayout && !nameLayout->WindowPicture) {
+      Box->BeginText(nameLayout, 0, layout->NamePlateText.c_str());
+      nameLayout->MainColor = 6;
+      Box->DrawLayoutText(nullptr, nameLayout);
+      nameLayout->Text = nullptr;  // the text belongs to the other layout
+    }
+  }
+  if (TDIBUnit* face = layout->FacePicture) Box->DrawUnit(nullptr, face, face->X, face->Y);
+  Dirty = true;
+}
+
+void TScnPlay::RestoreSpeakerName(const std::string& name) {
+  tagWINPAGE* page = CurrentPage;
+  if (!page) return;
+  if (!Frameless && !WindowShown) BeginWindowText(page);
+  tagTXTLAYOUT* layout = Box ? Box->LayoutAt(page->LayoutIndex) : nullptr;
+  PutField(page->SpeakerName, CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1));
+  if (Frameless || !WindowShown || !Box) return;
+
+  if (NamePlates) {
+    if (TDIBUnit* plate = NamePlates->FindPicture(page->SpeakerName)) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
+    Dirty = true;
+    return;
+  }
+  if (tagTXTLAYOUT* nameLayout = Box->FindLayout(kEventNameLayout)) {
+    if (TDIBUnit* pic = nameLayout->WindowPicture) Box->AlphaComposite(nullptr, Bg, pic, nameLayout->WindowX, nameLayout->WindowY);
+    nameLayout->CharPos = 0;
+    Box->BeginText(nameLayout, 0, name.c_str());
+    DrawTextLine(nameLayout, name.c_str());
+    nameLayout->Text = nullptr;
+  } else if (page->SpeakerName[0] && layout) {
+    const std::string line = kOpenBracket + std::string(page->SpeakerName) + kCloseBracket;
+    Box->BeginText(layout, layout->Line, line.c_str());
+    layout->MainColor = 9;
+    DrawTextLine(layout, line.c_str());
+    layout->Text = nullptr;
+    Box->NewLine(layout);
+    TypingCounter = 0;
+  }
+  Dirty = true;
+}

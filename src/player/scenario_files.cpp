@@ -165,7 +165,7 @@ void TScnPlay::NewGameReset() {
   ClickQueued = false;
   ClearBacklog();
   MusicTrack = 0;
-  ReleasePreloadedSets();
+  FreePreloadedSets();
   TextColor = 15;
   SwallowNextPress = false;
   ChoiceTexts.clear();
@@ -193,12 +193,12 @@ bool TScnPlay::StartScenario(const std::string& name) {
 
 void TScnPlay::StopScenario() {
   Mode = PlayEnded;
-  FreeSceneAnimations();
+  FreeAnimations();
   FreeLinkWords();
   FreeButtons(true);
   StopAllSound();
   MusicTrack = 0;
-  ReleasePreloadedSets();
+  FreePreloadedSets();
   CallScenarioEnd();
   Running = false;
   DeleteScriptMenus();

@@ -14,7 +14,10 @@ TScnPlay::TScnPlay() {
 
 // The archive readers, the buffers and the lists are owned members and go with the object;
 // what the compositor made is handed back to it by the areas that made it.
-TScnPlay::~TScnPlay() = default;
+TScnPlay::~TScnPlay() {
+  FreeAnimations();
+  FreeWorkSurfaces();
+}
 
 void TScnPlay::AttachBox(TDIBBox* box) {
   if (Box || !box) return;
@@ -47,6 +50,7 @@ void TScnPlay::RunModeAction(bool& again) {
       break;
     case PlayTyping:
       TypingStep();
+      DrawWindowExtras();
       again = TextSpeed == 0;
       break;
     case PlayTransition:

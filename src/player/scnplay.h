@@ -23,6 +23,9 @@ class TDIBUnit;
 class TBal;
 class TMBF;
 class TMenuMan;
+namespace platform {
+class MessageBoxes;
+}
 struct tagTXTLAYOUT;
 struct tagSBUTTON;
 struct SOANM;
@@ -271,12 +274,14 @@ class TScnPlay {
   // --- Text typing ---
   void TypingStep();
   void StartTextLine(tagWINPAGE* page);
+  void DrawTextLine(tagTXTLAYOUT* layout, const char* text);
   void FreeLinkWords();
 
   // --- Backlog ---
   void AppendBacklogText(const ScenarioRecord& r);
   void AppendBacklogSeparator();
   void ClearBacklog();
+  void AddBacklogSpeaker(const std::string& name);
 
   // --- Choices and buttons ---
   void DoButtonRecord(const ScenarioRecord& r);
@@ -287,19 +292,34 @@ class TScnPlay {
 
   // --- Speaker names and faces ---
   void DoSpeakerRecord(const ScenarioRecord& r);
+  void LoadFace(tagTXTLAYOUT* layout, const std::string& face);
+  void DrawWindowExtras();
+  void RestoreSpeakerName(const std::string& name);
 
   // --- Work surfaces, layers and scene ---
+  static constexpr int32_t kLayerCount = 8;
+  static constexpr int32_t kRuleLayer = 10;  // the 'G' layer number of the rule picture
   void CreateWorkSurfaces();
+  void FreeWorkSurfaces();  // the surfaces and layer pictures go back to the compositor
   void DoLayerRecord(const ScenarioRecord& r);
+  TDIBUnit* LoadLayer(const std::string& name, int32_t x, int32_t y, int32_t layer);
+  void FreeLayer(int32_t layer);
+  void ClearLayers();
+  // Draws the layers that hold a picture into "Work" in layer order, all but `leaveOut`.
+  void ComposeLayers(int32_t leaveOut = -1);
+  // "Work" becomes "Bg" and the screen at once: the cut of a transition.
+  void CutToWork();
+  void ShowPicture(const std::string& name);
   void DrawBgOverScreen();
   void ClearScene();
-  void FreeSceneAnimations();
+  void FreeAnimations();
   void PreloadSet(const std::string& name);
   void ReleaseSet(const std::string& name);
-  void ReleasePreloadedSets();
+  void FreePreloadedSets();
   void MoveLayer(const ScenarioRecord& r);
   void MoveLayerStep();
   void LayerSwap();
+  void MarkCgSeen(const std::string& name, int32_t index);
 
   // --- Overlay parts ---
   void DoPartRecord(const ScenarioRecord& r);
@@ -451,6 +471,21 @@ class TScnPlay {
   std::unique_ptr<TArcLoad> PictureArchive;
   // 23.
   uint32_t TextId = 0;
+  // Work surfaces, layer pictures and the rule picture: units of the compositor, made and
+  // deleted by the player. The compositor must outlive the player.
+  TDIBUnit* Bg = nullptr;
+  TDIBUnit* Msg = nullptr;
+  TDIBUnit* Work = nullptr;
+  TDIBUnit* Fade = nullptr;
+  TDIBUnit* LayerUnits[kLayerCount] = {};
+  TDIBUnit* RuleMask = nullptr;
+  // Sprite animations of the scene.
+  struct SoanmDelete {
+    void operator()(SOANM* anim) const;
+  };
+  std::vector<std::unique_ptr<SOANM, SoanmDelete>> Animations;
+  // Where the player's own messages go (not owned; none when null).
+  platform::MessageBoxes* Messages = nullptr;
   // 24.
   bool Dirty = false;
   bool TextRead = false;  // the current text was read before
