@@ -205,7 +205,7 @@ void TScnPlay::ClearScene() {
   State.ButtonCount = 0;
   for (tagWINPAGE& page : State.Pages) page.Flags &= ~tagWINPAGE::kDrawn;
   ClearLayers();
-  Dirty = true;
+  if (Box) Dirty = true;  // without a compositor nothing was drawn
 }
 
 void TScnPlay::FreeAnimations() {
