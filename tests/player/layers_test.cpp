@@ -95,9 +95,8 @@ TEST_F(LayersTest, LayerZeroClearsTheScene) {
   a.Layer(0, 3, 4, "EV\\bg").Wait(0).End();
   Run(a);
   TDIBUnit* rule = player->RuleMask;
-  TDIBUnit* layer1 = player->LayerUnits[1];
   ASSERT_NE(rule, nullptr);
-  ASSERT_NE(layer1, nullptr);
+  ASSERT_NE(player->LayerUnits[1], nullptr);
   // A scene with parts, buttons and animations, and windows that were drawn with a face.
   player->State.PartCount = 3;
   player->State.ButtonCount = 2;
@@ -115,7 +114,7 @@ TEST_F(LayersTest, LayerZeroClearsTheScene) {
     EXPECT_EQ(player->LayerUnits[i], nullptr) << i;
     EXPECT_EQ(Rec(i).State, 0) << i;
   }
-  EXPECT_FALSE(HasUnit(layer1));
+  for (const auto& u : box.NamedUnit) EXPECT_TRUE(u->Name != "PIC1" && u->Name != "PIC2") << u->Name;
   EXPECT_STREQ(Rec(1).Name, "CH\\bc");  // an emptied layer keeps its name and position
   EXPECT_EQ(Rec(1).X, 5);
   EXPECT_EQ(player->State.PartCount, 0);
