@@ -5,4 +5,7 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord&) {}
 void TScnPlay::DoChoiceRecord(const ScenarioRecord&) {}
 void TScnPlay::DoMultiCellButtonRecord(const ScenarioRecord&) {}
 void TScnPlay::FreeButtons(bool) {}
-void TScnPlay::HoverTest(int32_t, int32_t) {}
+// Until choice buttons are hovered, only link words are.
+void TScnPlay::HoverTest(int32_t x, int32_t y) {
+  if (!WindowHiddenByUser) HoverLinkWord(x, y);
+}

@@ -49,7 +49,7 @@ void TScnPlay::RunModeAction(bool& again) {
       again = RunRecords();
       break;
     case PlayTyping:
-      TypingStep();
+      TypeStep();
       DrawWindowExtras();
       again = TextSpeed == 0;
       break;

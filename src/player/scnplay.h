@@ -28,8 +28,14 @@ class MessageBoxes;
 }
 struct tagTXTLAYOUT;
 struct tagSBUTTON;
-struct SOANM;
-struct LINKWORDS;
+class SOANM;
+
+// One link word: a run of typed text with the screen rectangle it covers.
+struct LINKWORDS {
+  std::string Text;  // its double-byte characters
+  int32_t Left = 0, Top = 0;
+  int32_t Right = 0, Bottom = 0;
+};
 
 // A callback slot: an object-bound function, called only when set.
 template <typename Signature>
@@ -264,18 +270,38 @@ class TScnPlay {
   tagWINPAGE* AddWindowPage(tagTXTLAYOUT* layout);
   void OpenWindowPage(tagTXTLAYOUT* layout);
   void DoLayoutRecord(const std::string& name);
+  void RemoveWindow(tagTXTLAYOUT* layout);
+  void RemoveSubWindow();
   void BeginWindowText(tagWINPAGE* page);
+  void ShowWindow();
+  void RedrawWindowFrame();
+  void ToggleWindowHidden();
   void RedrawWindows();
+  void CaptureScreen();
+  std::string GetLayoutName() const;
+  void WindowTick();
   void HideWindows();
   void WindowFade();
   int32_t LayoutIndexByName(const std::string& name) const;
+  // Appends a whole record to the page buffer; a record that does not fit in the rest of the
+  // buffer is not stored (the page keeps what it had) and the result is false.
   bool AppendPageRecord(tagWINPAGE* page, const ScenarioRecord& r);
+  // The text layout of a page, null when its index names none.
+  tagTXTLAYOUT* PageLayout(const tagWINPAGE* page) const;
+  // A page's name field as a string (stored pages may lack their final 0), and the store
+  // into one: a text longer than the field is cut before the character that does not fit.
+  static std::string PageText(const char* field, size_t size);
+  static void StorePageText(char* field, size_t size, const std::string& text);
 
-  // --- Text typing ---
-  void TypingStep();
+  // --- Text typing, link words and ruby ---
+  void TypeStep();
   void StartTextLine(tagWINPAGE* page);
+  void DrawTextRecord(tagTXTLAYOUT* layout);
   void DrawTextLine(tagTXTLAYOUT* layout, const char* text);
   void FreeLinkWords();
+  void HoverLinkWord(int32_t x, int32_t y);  // the link-word half of the hover test
+  void HighlightLinkWord();
+  void UnhighlightLinkWord();
 
   // --- Backlog ---
   void AppendBacklogText(const ScenarioRecord& r);
@@ -508,6 +534,16 @@ class TScnPlay {
   uint8_t ReadMarks[kReadMarkSize] = {};
   // 28.
   std::vector<std::string> PreloadedSets;
+  // Message windows and typing: the link words of the page, the hovered one and the screen
+  // under its underline (a compositor unit); the "[L" capture.
+  std::vector<std::unique_ptr<LINKWORDS>> LinkWords;
+  LINKWORDS* HoveredLinkWord = nullptr;
+  TDIBUnit* LinkUnderlay = nullptr;
+  std::unique_ptr<LINKWORDS> CaptureWord;
+  int16_t CaptureFlag = 0;  // 'L' while a "[L" word is captured
+  static constexpr size_t kCaptureSize = 128;
+  char CaptureBuffer[kCaptureSize] = {};
+  size_t CapturePos = 0;
 
  private:
   // Reads a scenario entry whole; false when it is missing, unreadable or too large.
@@ -519,6 +555,8 @@ class TScnPlay {
   // Skips records from the read position to the first '.' with one of the sub-commands.
   void SkipToDot(bool elseToo);
   void RunModeAction(bool& again);
+  // Types a ruby link word whose "[" d1 d2 was read; false when the text ended inside it.
+  bool TypeRubyWord(tagTXTLAYOUT* layout, const char* t, size_t& pos, int32_t d1, int32_t d2, int32_t& counted);
   void CallScenarioEnd();
 
   // Script buffer: the file lies at its start; ReadPos always points at a record of it.

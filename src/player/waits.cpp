@@ -57,7 +57,6 @@ void TScnPlay::StartTimer() {}
 void TScnPlay::StartTimerWait(const ScenarioRecord&) {}
 void TScnPlay::AnimateTick() {}
 void TScnPlay::LoadCursors() {}
-void TScnPlay::FinishTyping() {}
 
 void TScnPlay::SetSkip(bool on) {
   if (!Running) return;
