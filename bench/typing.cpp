@@ -86,8 +86,6 @@ void BM_SkipTypingPages(benchmark::State& state) {
   {
     TScnPlay player;
     player.AttachBox(&box);
-    player.Bg = box.CreateUnit(800, 600, "Bg");
-    player.Msg = box.CreateUnit(800, 600, "Msg");
     box.Fill(player.Bg, 20, 40, 80);
     auto arc = std::make_unique<TArcLoad>(&messages);
     if (!arc->Open(path)) {

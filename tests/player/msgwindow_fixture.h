@@ -1,6 +1,6 @@
 // A player on a compositor with scripted glyphs, a framed window layout (index 0), a
-// frameless layout (index 1) and a framed "サブ" layout (index 2), and the surfaces "Bg"
-// and "Msg". Every glyph drawn is recorded, in order, by the glyph source.
+// frameless layout (index 1) and a framed "サブ" layout (index 2), and "Bg" filled with one
+// colour. Every glyph drawn is recorded, in order, by the glyph source.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,17 +58,23 @@ class WindowTest : public CompositorHolder, public PlayerTest {
     frameless = Layout("Plain", 40, 40, 30, 10, nullptr, 0, 0);
     sub = Layout(wintest::kSub, 10, 10, 8, 1, subPicture.get(), 300, 100);
 
-    bg = box.CreateUnit(800, 600, "Bg");
-    box.Fill(bg, 100, 110, 120);
-    msg = box.CreateUnit(800, 600, "Msg");
-    box.DrawUnit(nullptr, bg, 0, 0);
     player.AttachBox(&box);
-    player.Bg = bg;
-    player.Msg = msg;
+    bg = player.Bg;
+    msg = player.Msg;
     player.OnTextPause = [this](TScnPlay*) { ++pauses; };
     player.OnWindowDrawn = [this](TScnPlay*) { ++drawn; };
     player.OnWindowToggle = [this](bool shown) { toggles.push_back(shown); };
     player.OnWindowVisibleChange = [this](bool shown) { visible.push_back(shown); };
+  }
+
+  // Starts the scenario, then paints "Bg" (which the new game cleared) in one colour over the
+  // screen and forgets what the start reported.
+  void Begin(const Asm& a) {
+    Start(a);
+    box.Fill(bg, 100, 110, 120);
+    box.DrawUnit(nullptr, bg, 0, 0);
+    toggles.clear();
+    visible.clear();
   }
 
   // A 32-bit opaque picture of one colour (red, green, blue), as a loaded window picture is.

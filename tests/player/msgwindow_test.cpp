@@ -11,7 +11,7 @@ bool IsColour(const uint8_t* p, uint8_t r, uint8_t g, uint8_t b) { return p[0] =
 TEST_F(WindowTest, FramedWindowOpenedHiddenShownAndRedrawn) {
   Asm a;
   a.TextId(1).Text(kA + kI).Wait(0).End();
-  Start(a);
+  Begin(a);
   EXPECT_EQ(player.GetLayoutName(), kEvent);
   EXPECT_FALSE(player.Frameless);
   StepToTyping();
@@ -45,7 +45,7 @@ TEST_F(WindowTest, FramedWindowOpenedHiddenShownAndRedrawn) {
   player.ToggleWindowHidden();
   EXPECT_FALSE(player.WindowHiddenByUser);
   EXPECT_TRUE(player.WindowShown);
-  EXPECT_EQ(toggles, (std::vector<bool>{false, false, true}));  // the reset reported false first
+  EXPECT_EQ(toggles, (std::vector<bool>{false, true}));
   EXPECT_EQ(ScreenBytes(), typed);
 
   // The screen rebuilt without the window: the frame and the page text come back, the play
@@ -62,7 +62,7 @@ TEST_F(WindowTest, FramedWindowOpenedHiddenShownAndRedrawn) {
 TEST_F(WindowTest, RedrawLeavesTheTextOffWhenMoreTextForTheWindowFollows) {
   Asm a;
   a.TextId(1).Text(kA).Wait(0).TextId(2).Text(kI).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   player.TypingSpeed = 0;
   player.TypeStep();
@@ -78,7 +78,7 @@ TEST_F(WindowTest, EachTextIdRestartsAFramedPage) {
   Asm a;
   a.TextId(1).Text(kA).TextId(2).Text(kI).Wait(0).End();
   player.SetTextSpeed(0);
-  Start(a);
+  Begin(a);
   for (int i = 0; i < 4; ++i) player.Step(false);
   ASSERT_EQ(player.Mode, PlayWaitClick);
   const tagWINPAGE& page = *player.CurrentPage;
@@ -93,7 +93,7 @@ TEST_F(WindowTest, FramelessPageAccumulatesLinesAndRedrawsThem) {
   Asm a;
   a.Layout("Plain").TextId(1).Text(kA).TextId(2).Text(kI + "ab").Wait(0).End();
   player.SetTextSpeed(0);
-  Start(a);
+  Begin(a);
   for (int i = 0; i < 4; ++i) player.Step(false);
   ASSERT_EQ(player.Mode, PlayWaitClick);
   EXPECT_TRUE(player.Frameless);
@@ -125,7 +125,7 @@ TEST_F(WindowTest, FullPageBufferStoresNoMoreRecords) {
   for (uint32_t i = 0; i < 14; ++i) a.TextId(i + 1).Text(line);
   a.Wait(0).End();
   player.SetTextSpeed(0);
-  Start(a);
+  Begin(a);
   for (int i = 0; i < 40 && player.Mode != PlayWaitClick; ++i) player.Step(false);
   ASSERT_EQ(player.Mode, PlayWaitClick);
   const tagWINPAGE& page = *player.CurrentPage;
@@ -137,7 +137,7 @@ TEST_F(WindowTest, FullPageBufferStoresNoMoreRecords) {
 }
 
 TEST_F(WindowTest, LayoutRecordsSelectOpenAndRemoveWindows) {
-  Start(Asm().Wait(0).End());
+  Begin(Asm().Wait(0).End());
   struct {
     std::string name;
     tagTXTLAYOUT* layout;
@@ -183,7 +183,7 @@ TEST_F(WindowTest, LayoutRecordsSelectOpenAndRemoveWindows) {
 }
 
 TEST_F(WindowTest, SubWindowRemoval) {
-  Start(Asm().Wait(0).End());
+  Begin(Asm().Wait(0).End());
   player.RemoveSubWindow();  // the page is not the sub window's
   EXPECT_EQ(player.State.WindowCount, 1);
   player.DoLayoutRecord(kSub);
@@ -203,7 +203,7 @@ TEST_F(WindowTest, WithoutLayoutsNothingOpens) {
   p.OpenWindowPage(nullptr);
   p.ShowWindow();
   EXPECT_EQ(p.CurrentPage, nullptr);
-  EXPECT_EQ(p.GetLayoutName(), "");
+  EXPECT_EQ(p.GetLayoutName(), "Default");  // the compositor's own layout, taken at attach
   tagWINPAGE* page = p.AddWindowPage(nullptr);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->LayoutIndex, -1);
@@ -218,7 +218,7 @@ TEST_F(WindowTest, WithoutLayoutsNothingOpens) {
 // Pages as a save file may bring them back: counts, indexes, write positions and length
 // bytes that do not fit.
 TEST_F(WindowTest, DamagedPagesAreRedrawnWithinTheirBuffers) {
-  Start(Asm().Wait(0).End());
+  Begin(Asm().Wait(0).End());
   struct {
     int32_t windowCount;
     int16_t layoutIndex;

@@ -61,7 +61,7 @@ TEST_P(TypingCases, Step) {
   const TypingCase& c = GetParam();
   Asm a;
   a.TextId(1).Text(c.text).Wait(0).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   ASSERT_EQ(player.Mode, PlayTyping);
   Drawn();

@@ -23,7 +23,7 @@ class TypingDrawers : public WindowTest {
 TEST_F(TypingDrawers, RubyLinkWordIsDrawnInLinkColourAndUnderlinedOnHover) {
   Asm a;
   a.TextId(1).Text("[20]" + kKanji + kAfter + "[20]" + kA + kI).Wait(0).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   player.TypingSpeed = 0;
   player.TypeStep();
@@ -57,7 +57,7 @@ TEST_F(TypingDrawers, RubyLinkWordIsDrawnInLinkColourAndUnderlinedOnHover) {
 TEST_F(TypingDrawers, DrawTextRecordCapturesLinkWordsAcrossRecords) {
   Asm a;
   a.TextId(1).Text(kA + "[L" + kKanji).Text(kI + "]" + kU).Wait(0).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   player.Mode = PlayWaitClick;
   // Draw both stored records the way a redraw does.
@@ -85,7 +85,7 @@ TEST_F(TypingDrawers, DrawTextRecordCapturesLinkWordsAcrossRecords) {
 TEST_F(TypingDrawers, DrawTextRecordEndsAtCodesAndPausesWhenTheWindowIsFull) {
   Asm a;
   a.TextId(1).Text(kA).Wait(0).Layout("").End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   struct {
     std::string text;
@@ -117,7 +117,7 @@ TEST_F(TypingDrawers, DrawTextRecordEndsAtCodesAndPausesWhenTheWindowIsFull) {
 }
 
 TEST_F(TypingDrawers, DrawTextLineDrawsOnlyDoubleByteCharactersUpToASlash) {
-  Start(Asm().Wait(0).End());
+  Begin(Asm().Wait(0).End());
   struct {
     std::string text;
     std::string drawn;
@@ -145,7 +145,7 @@ TEST_F(TypingDrawers, DrawTextLineDrawsOnlyDoubleByteCharactersUpToASlash) {
 TEST_F(TypingDrawers, FinishTypingDrawsTheRestOfTheLineAndKeepsTheSpeed) {
   Asm a;
   a.TextId(1).Text(kA + kI + "/c" + kU).Wait(0).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   player.TypingSpeed = 2;
   player.TypingCounter = 0;
@@ -162,7 +162,7 @@ TEST_F(TypingDrawers, LineAtSpeedZeroRunsOnToTheNextRecordsInOneStep) {
   player.SetTextSpeed(0);
   Asm a;
   a.TextId(1).Text(kA + kI).TextId(2).Text(kU).Wait(0).End();
-  Start(a);
+  Begin(a);
   player.Step(false);
   EXPECT_EQ(player.Mode, PlayTyping);
   EXPECT_EQ(Drawn(), "");
@@ -181,7 +181,7 @@ TEST_F(TypingDrawers, LineAtSpeedZeroRunsOnToTheNextRecordsInOneStep) {
 TEST_F(TypingDrawers, FreeLinkWordsForgetsTheUnderlineWithoutRestoringIt) {
   Asm a;
   a.TextId(1).Text("[20]" + kKanji).Wait(0).End();
-  Start(a);
+  Begin(a);
   StepToTyping();
   player.TypingSpeed = 0;
   player.TypeStep();
