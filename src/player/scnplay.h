@@ -288,10 +288,8 @@ class TScnPlay {
   bool AppendPageRecord(tagWINPAGE* page, const ScenarioRecord& r);
   // The text layout of a page, null when its index names none.
   tagTXTLAYOUT* PageLayout(const tagWINPAGE* page) const;
-  // A page's name field as a string (stored pages may lack their final 0), and the store
-  // into one: a text longer than the field is cut before the character that does not fit.
+  // A page's name field as a string (stored pages may lack their final 0).
   static std::string PageText(const char* field, size_t size);
-  static void StorePageText(char* field, size_t size, const std::string& text);
 
   // --- Text typing, link words and ruby ---
   void TypeStep();

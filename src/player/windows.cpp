@@ -7,7 +7,6 @@
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
 #include "graphics/txtlayout.h"
-#include "platform/sjis.h"
 #include "player/scnplay.h"
 #include "resources/mbf.h"
 
@@ -39,17 +38,6 @@ tagTXTLAYOUT* TScnPlay::PageLayout(const tagWINPAGE* page) const {
 
 std::string TScnPlay::PageText(const char* field, size_t size) {
   return std::string(field, strnlen(field, size));
-}
-
-void TScnPlay::StorePageText(char* field, size_t size, const std::string& text) {
-  size_t n = 0;
-  while (n < text.size() && text[n]) {
-    const size_t len = platform::IsSjisLead(uint8_t(text[n])) ? 2 : 1;
-    if (n + len > size - 1 || n + len > text.size()) break;
-    n += len;
-  }
-  std::memcpy(field, text.data(), n);
-  std::memset(field + n, 0, size - n);
 }
 
 tagWINPAGE* TScnPlay::AddWindowPage(tagTXTLAYOUT* layout) {

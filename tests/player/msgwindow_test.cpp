@@ -252,35 +252,4 @@ TEST_F(WindowTest, DamagedPagesAreRedrawnWithinTheirBuffers) {
             std::string(64, 'n'));
 }
 
-TEST(PageText, NamesLongerThanTheirFieldAreCutBeforeACharacter) {
-  const std::string kA = wintest::kA;
-  struct {
-    std::string in;
-    std::string out;
-  } cases[] = {
-      {"name", "name"},
-      {std::string(70, 'x'), std::string(63, 'x')},
-      {std::string(62, 'x') + kA, std::string(62, 'x')},
-      {std::string(61, 'x') + kA + "y", std::string(61, 'x') + kA},
-      {[&] {
-         std::string s;
-         for (int i = 0; i < 40; ++i) s += kA;
-         return s;
-       }(),
-       [&] {
-         std::string s;
-         for (int i = 0; i < 31; ++i) s += kA;
-         return s;
-       }()},
-      {"ab\x82", "ab"},
-  };
-  for (const auto& c : cases) {
-    char field[tagWINPAGE::kSpeakerSize];
-    std::memset(field, 'z', sizeof field);
-    TScnPlay::StorePageText(field, sizeof field, c.in);
-    EXPECT_EQ(TScnPlay::PageText(field, sizeof field), c.out);
-    EXPECT_EQ(field[sizeof field - 1], 0);
-  }
-}
-
 }  // namespace
