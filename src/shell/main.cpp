@@ -197,6 +197,7 @@ void TMainForm::CreatePlayer() {
   FPlayer = MakeOwned<TScnPlay>();
   FPlayer->AttachBox(FBox.get());
   FPlayer->Sound = &Services.sound;
+  FPlayer->Messages = &Services.messages;
   FPlayer->OnPresent = [this](TScnPlay*) { PresentToWindow(); };
 }
 

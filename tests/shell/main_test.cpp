@@ -213,6 +213,7 @@ TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
   EXPECT_EQ(f.FDataArchive, f.FPlayer->DataArchive.get());
   EXPECT_TRUE(f.FPlayer->StartupLatch);
   EXPECT_NE(f.FPlayer->Sound, nullptr) << "the player plays through the shell's sound library";
+  EXPECT_NE(f.FPlayer->Messages, nullptr) << "a missing picture is reported in a message box";
   EXPECT_EQ(f.FPlayer->VoicePackPath, f.FVoicePackPath);
   EXPECT_FALSE(f.FVoicePackPath.empty());
 }
