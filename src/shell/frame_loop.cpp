@@ -94,8 +94,8 @@ void TMainForm::UpdateMovie() {}
 void TMainForm::TitleStep() {
   static const char kFirstFile[] = "\x83\x58\x83\x5e\x81\x5b\x83\x67";
   if (!FPlayer || !FPlayer->ScenarioArchive || FPlayer->ScenarioArchive->IndexOf(kFirstFile) < 0) return;
+  StartScenarioFile(kFirstFile);
   FMode = smGame;
-  FPlayer->StartScenario(kFirstFile);
 }
 void TMainForm::SavePanelIdle() {}
 

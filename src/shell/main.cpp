@@ -209,10 +209,6 @@ void TMainForm::PushSettingsIntoPlayer() {
   FPlayer->SetScreenEffect(FSysFile[12]);                     // ScreenEffect
 }
 
-// The handlers of the window state, the text pause, the backlog, the host commands and the
-// file changes come with the menus and dialogs they drive.
-void TMainForm::InstallPlayerCallbacks() {}
-
 void TMainForm::SetPlayerSkipMode() {
   FPlayer->SetSkipMode(FSysFile[11] != 0);  // SkipReadOnly
   FPlayer->StartupLatch = true;

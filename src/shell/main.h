@@ -28,6 +28,9 @@ class TMenuMan;
 class TSavePanel;
 class TScnPlay;
 
+// The host commands the shell acts on; every other name is ignored.
+enum class THostCommand { None, Movie, OpenMenu, AutoSave };
+
 // The shell's mode: selects the action of each frame and the route of every input event.
 enum TShellMode : int32_t {
   smNone = 0,
@@ -122,6 +125,23 @@ class TMainForm {
   void FormDeactivate();
   void AppActivate();
   void AppDeactivate();
+
+  // --- player callbacks and host commands (callbacks.cpp) ---
+  void SyncWindowMenuShown();
+  void SyncWindowMenuChecks();
+  bool WindowVisibleChanged(bool shown);
+  void TextPaused();
+  void BacklogClosed();
+  bool WindowToggled(bool shown);
+  int32_t HostCommand(const std::string& name);  // always 0
+  static THostCommand HostCommandOf(const std::string& name);
+  int32_t ChooseAutoSaveFile() const;  // 21 to 24
+  bool AllowSkipModeCancel();
+  int32_t ScenarioFileChanged(const std::string& name);
+  void StartScenarioFile(const std::string& name);
+  void ReturnToTitle();
+  void ReturnToRecollection();
+  void PlayMenuSound(TMenuMan* sender, int32_t code);
 
   // --- display ---
   void SetFullScreen();
@@ -219,6 +239,16 @@ class TMainForm {
   bool PlayerSkipping() const;
   void StopSkipping();
   bool MoviePlaying() const;
+  // Callbacks and host commands (callbacks.cpp); the last four wait for the movie layer, the
+  // system menu, the save writer and the recollection screen, and do nothing yet.
+  bool MainLayoutShown() const;
+  void SetWindowMenuChecks();
+  void PlayGameMovie();
+  void AutoSave();
+  bool PlayMovieFile(const std::string& path);
+  void OpenSysMenu();
+  void WriteAutoSave(const std::string& fileName);
+  void OpenRecollection();
 
   TShellServices& Services;
   TApplication& Application;
