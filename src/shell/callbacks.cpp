@@ -2,7 +2,6 @@
 // the window menu, the host commands of '>' records, and the end of the scenario.
 #include <string>
 
-#include "graphics/txtlayout.h"
 #include "menus/tmenuman.h"
 #include "platform/files.h"
 #include "platform/sound.h"
@@ -34,9 +33,7 @@ void TMainForm::InstallPlayerCallbacks() {
   p.OnFileChange = [this](const std::string& name) { return ScenarioFileChanged(name); };
 }
 
-bool TMainForm::MainLayoutShown() const {
-  return FPlayer && FPlayer->Layout && FPlayer->Layout->Name == kMainLayout;
-}
+bool TMainForm::MainLayoutShown() const { return FPlayer && FPlayer->GetLayoutName() == kMainLayout; }
 
 void TMainForm::SetWindowMenuChecks() {
   FWinMenu->SetItemChecked(wcSkip, FPlayer->SkipOn);
@@ -132,8 +129,11 @@ void TMainForm::PlayGameMovie() {
   FPlayer->SetSuspended(true);
 }
 
+// The thumbnail shows the screen as it is now; the settings file and the window menu stay as they are.
 void TMainForm::AutoSave() {
-  WriteAutoSave("Saves\\Zarel" + std::to_string(ChooseAutoSaveFile()) + ".Sav");
+  const std::string fileName = "Saves\\Zarel" + std::to_string(ChooseAutoSaveFile()) + ".Sav";
+  FPlayer->CaptureScreen();
+  WriteAutoSave(fileName);
 }
 
 // The first automatic save that does not exist, else the oldest (the lowest number among equals).
@@ -188,5 +188,5 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
 
 bool TMainForm::PlayMovieFile(const std::string&) { return false; }  // no movie plays yet
 void TMainForm::OpenSysMenu() {}
-void TMainForm::WriteAutoSave(const std::string&) {}  // the screen capture and the save writer
+void TMainForm::WriteAutoSave(const std::string&) {}  // the game saved without preview lines
 void TMainForm::OpenRecollection() {}

@@ -14,6 +14,7 @@
 #include "menus/tmenuman.h"
 #include "platform/files.h"
 #include "player/scnplay.h"
+#include "resources/dibunit.h"
 #include "shell_fixture.h"
 #include "support/mbf_writer.h"
 #include "support/scenario_assembler.h"
@@ -181,6 +182,17 @@ TEST_F(CallbacksTest, MovieFoundNowhereKeepsSkipping) {
   EXPECT_EQ(f.FMode, smGame);
   EXPECT_TRUE(f.FPlayer->SkipOn) << "a movie that does not play changes nothing";
   EXPECT_FALSE(f.FPlayer->Suspended);
+}
+
+TEST_F(CallbacksTest, AutoSaveTakesTheScreenAsItIsNowForTheThumbnail) {
+  TMainForm& f = Started();
+  f.FMode = smGame;
+  TDIBUnit& screenUnit = *f.FBox->ScreenUnit;
+  screenUnit.ScanLine(300)[3 * 400 + 1] = 0x5A;
+  ASSERT_NE(f.FPlayer->Msg->ScanLine(300)[3 * 400 + 1], 0x5A);
+  EXPECT_EQ(f.HostCommand("AutoSave"), 0);
+  EXPECT_EQ(f.FPlayer->Msg->ScanLine(300)[3 * 400 + 1], 0x5A);
+  EXPECT_EQ(f.FMode, smGame);
 }
 
 // --- the automatic save file ---
