@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/dibbox.h"
 #include "player/record.h"
 #include "player/state_block.h"
 #include "resources/arcload.h"
@@ -217,6 +218,8 @@ class TScnPlay {
   void MarkScenarioSeen(const std::string& name, int32_t index);
   int32_t ScenarioIndex(const std::string& name);
   bool IsScenarioSeen(const std::string& name);
+  // Whether the picture-archive entry was seen in layer 0; a missing entry is not.
+  bool IsCgSeen(const std::string& name);
   void MarkTextId(uint32_t id);
 
   // --- Waits, auto mode and skip mode ---
@@ -265,6 +268,9 @@ class TScnPlay {
   void UncheckMenuItems(const std::string& name);
   void DisableMenuItem(const std::string& name);
   void DrawMenuPart(const std::string& name);
+  // A new picture menu on the compositor from the data-archive entry; null (after the
+  // archive's message) when there is no such entry. The caller owns the menu.
+  Owned<TMenuMan> LoadMenu(const std::string& name);
 
   // --- Message windows ---
   tagWINPAGE* AddWindowPage(tagTXTLAYOUT* layout);

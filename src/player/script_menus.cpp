@@ -1,4 +1,5 @@
 // Script menus and host commands.
+#include "menus/tmenuman.h"
 #include "player/scnplay.h"
 
 // [length]['>'][command name]: the host's result, -1 without a name or a host.
@@ -22,3 +23,12 @@ void TScnPlay::CheckMenuItem(const std::string&) {}
 void TScnPlay::UncheckMenuItems(const std::string&) {}
 void TScnPlay::DisableMenuItem(const std::string&) {}
 void TScnPlay::DrawMenuPart(const std::string&) {}
+
+Owned<TMenuMan> TScnPlay::LoadMenu(const std::string& name) {
+  if (!Box || !DataArchive || !DataArchive->Find(name)) return nullptr;
+  const int handle = DataArchive->Handle;
+  DataArchive->Detach();  // the set's loader closes the handle
+  auto menu = MakeOwned<TMenuMan>(Box);
+  menu->Load(DataArchive->Path, handle);
+  return menu;
+}

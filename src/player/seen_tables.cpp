@@ -1,4 +1,5 @@
-// The scenario seen table and the read marks.
+// The seen tables and the read marks.
+#include "graphics/txtlayout.h"
 #include "player/scnplay.h"
 
 // The byte stored for an entry: its index plus the bytes of its name taken as signed,
@@ -27,6 +28,16 @@ bool TScnPlay::IsScenarioSeen(const std::string& name) {
   const int32_t index = ScenarioIndex(name);
   if (index < 0 || size_t(index) >= kScenarioSeenSize) return false;
   return ScenarioSeenTable[index] == SeenCheckByte(name, index);
+}
+
+// The folder is not tested: the gallery asks about its own entries only.
+bool TScnPlay::IsCgSeen(const std::string& name) {
+  if (!PictureArchive) return false;
+  const int index = PictureArchive->IndexOf(name);
+  if (index < 0) return false;
+  PictureArchive->Close();
+  if (size_t(index) >= kCgSeenSize) return false;
+  return CgSeenTable[index] == SeenCheckByte(SjisUpperCase(name), index);
 }
 
 // A text id below 65536 tests and sets its read mark; an unread text stops a skip that
