@@ -43,3 +43,9 @@ void TScnPlay::AddBacklogSpeaker(const std::string& name) {
   ++BacklogWrite;
   if (BacklogCount < 256) ++BacklogCount;
 }
+
+// The backlog view is still to come; while it cannot open, nothing reaches these.
+void TScnPlay::CloseBacklog() {}
+void TScnPlay::DrawBacklogPage() {}
+bool TScnPlay::HoverVoiceIcon(int32_t, int32_t) { return false; }
+void TScnPlay::ReplayHoveredVoiceIcon() {}

@@ -9,3 +9,6 @@ void TScnPlay::FreeButtons(bool) {}
 void TScnPlay::HoverTest(int32_t x, int32_t y) {
   if (!WindowHiddenByUser) HoverLinkWord(x, y);
 }
+void TScnPlay::SelectButton(tagSBUTTON*) {}
+void TScnPlay::FocusNextButton() {}
+void TScnPlay::FocusPrevButton() {}

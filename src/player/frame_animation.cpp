@@ -3,3 +3,4 @@
 
 void TScnPlay::StartFrameAnimation(const ScenarioRecord&) {}
 void TScnPlay::FrameAnimationStep() { Mode = PlayRun; }
+void TScnPlay::EndFrameAnimation() {}

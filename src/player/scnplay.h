@@ -244,6 +244,11 @@ class TScnPlay {
   void SetAutoPageWait(int32_t v);
   void SetSpareOption(int32_t v);
   bool IsVoicePlaying();
+  // The drawing position of the click icon, in screen coordinates (needs a current layout).
+  void ClickIconPosition(int32_t& x, int32_t& y) const;
+  void EndPageWait();           // a page wait that ends by itself
+  void RemoveWaitIcon();        // the icon of the click or corner wait in progress
+  void StopWaitIcon(SOANM* icon);  // erased from the screen and stopped
 
   // --- Pointer and key input ---
   void MouseDown(int button, uint8_t shift, int32_t x, int32_t y);
@@ -255,6 +260,8 @@ class TScnPlay {
   void WheelUp();
   void HandleMove();
   void HandleClick();
+  void StartSkipByKey();
+  void StopSkipByKey();
 
   // --- Script menus and host commands ---
   int32_t DoHostCommandRecord(const ScenarioRecord& r);
@@ -312,6 +319,11 @@ class TScnPlay {
   void AppendBacklogSeparator();
   void ClearBacklog();
   void AddBacklogSpeaker(const std::string& name);
+  void CloseBacklog();
+  void DrawBacklogPage();
+  bool HoverVoiceIcon(int32_t x, int32_t y);  // true when an icon was drawn
+  // The hovered voice icon's reference becomes the current voice and is played again.
+  void ReplayHoveredVoiceIcon();
 
   // --- Choices and buttons ---
   void DoButtonRecord(const ScenarioRecord& r);
@@ -319,6 +331,9 @@ class TScnPlay {
   void DoMultiCellButtonRecord(const ScenarioRecord& r);
   void FreeButtons(bool restoreScreen);
   void HoverTest(int32_t x, int32_t y);
+  void SelectButton(tagSBUTTON* button);
+  void FocusNextButton();
+  void FocusPrevButton();
 
   // --- Speaker names and faces ---
   void DoSpeakerRecord(const ScenarioRecord& r);
@@ -385,6 +400,7 @@ class TScnPlay {
   // --- Frame animations ---
   void StartFrameAnimation(const ScenarioRecord& r);
   void FrameAnimationStep();
+  void EndFrameAnimation();
 
   // ---------------------------------------------------------------- fields
   // 1. Run state
@@ -548,6 +564,9 @@ class TScnPlay {
   static constexpr size_t kCaptureSize = 128;
   char CaptureBuffer[kCaptureSize] = {};
   size_t CapturePos = 0;
+  // The two wait icons, owned here; ClickIcon and PageIcon point at them.
+  std::unique_ptr<SOANM, SoanmDelete> ClickIconOwner;
+  std::unique_ptr<SOANM, SoanmDelete> PageIconOwner;
 
  private:
   // Reads a scenario entry whole; false when it is missing, unreadable or too large.

@@ -1,19 +1,163 @@
-// Waits, auto mode and skip mode.
+// Waits, auto mode and skip mode: the wait modes with their icons, the frame countdown that
+// times them, what a click does to a wait and what happens when one ends by itself.
+#include <algorithm>
+
+#include "graphics/dibbox.h"
+#include "graphics/soanm.h"
+#include "graphics/txtlayout.h"
 #include "player/scnplay.h"
+#include "resources/bal.h"
 
 namespace {
+
+// "クリック": the one sequence of the cursor file that both wait icons play.
+constexpr const char* kClickSequence = "\x83\x4e\x83\x8a\x83\x62\x83\x4e";
+// "ページ送り"
+constexpr const char* kPageIconName = "\x83\x79\x81\x5b\x83\x57\x91\x97\x82\xe8";
+constexpr const char* kCursorEntry = "DATA\\Cursor.bal";
+
 int32_t ClampSpeed(int32_t v) { return v == -1 ? -1 : v < 0 ? 0 : v > 100 ? 100 : v; }
+
+// Places a stopped icon and starts its sequence from the first frame.
+void StartIcon(SOANM* icon, int32_t x, int32_t y) {
+  icon->X = x;
+  icon->Y = y;
+  icon->Frame = 0;
+  icon->Wait = 0;
+}
+
 }  // namespace
+
+void TScnPlay::StopWaitIcon(SOANM* icon) {
+  if (!icon) return;
+  if (Box) Box->EraseAnim(icon);
+  icon->Frame = -1;
+}
+
+void TScnPlay::ClickIconPosition(int32_t& x, int32_t& y) const {
+  // The layout's pen is already in screen coordinates (the window picture's position is in it).
+  if (Layout->CharPos < 2 * Layout->Columns) {
+    x = Layout->PenX;
+    y = Layout->PenY;
+  } else {
+    x = Layout->LineStartX;
+    y = Layout->PenY + Layout->LineSpacing - Layout->Font->Height;
+  }
+}
+
+void TScnPlay::ClickWaitStep() {
+  if (!Layout) return;
+  if (ClickIcon && !Skipping) {
+    if (ClickIcon->Frame == -1) {
+      int32_t x = 0, y = 0;
+      ClickIconPosition(x, y);
+      StartIcon(ClickIcon, x + 8, y);
+      if (Box) Box->EraseSource = Msg;
+      Countdown = AutoMode ? 15 : 0;
+    }
+    if (Box) Box->StepAnim(ClickIcon);
+    Dirty = true;
+  }
+  if (AutoMode && !IsVoicePlaying()) {
+    if (Countdown == 0) {
+      Countdown = 4;
+      Mode = PlayRun;
+      StopWaitIcon(ClickIcon);
+    } else {
+      --Countdown;
+    }
+  }
+}
+
+// Ends a page wait by itself: the next page begins with an empty window and no speaker.
+void TScnPlay::EndPageWait() {
+  Mode = PlayRun;
+  ClearVoiceReference();
+  if (Layout) {
+    Layout->NamePlateText.clear();
+    Layout->Line = 0;
+    Layout->CharPos = 0;
+  }
+  if (CurrentPage) {
+    CurrentPage->SpeakerName[0] = 0;
+    CurrentPage->RecordCount = 0;
+  }
+}
+
+void TScnPlay::PageWaitStep() {
+  if (!Layout) return;
+  Layout->Line = 0;
+  if (Skipping) StopWaitIcon(PageIcon);
+  if (PageIcon && !Skipping) {
+    if (PageIcon->Frame == -1) {
+      StartIcon(PageIcon, Box->ColumnX(Layout, Layout->Columns - 1), Box->LineY(Layout, Layout->Lines - 1));
+      Box->CopyUnit(Msg, nullptr);
+      Box->EraseSource = Msg;
+      Countdown = AutoMode ? 2 * AutoPageWait : 0;
+    }
+    if (Animate) Box->StepAnim(PageIcon);
+    Dirty = true;
+  }
+  if (AutoMode) {
+    if (IsVoicePlaying()) {
+      if (Countdown > 0) --Countdown;
+    } else if (Countdown == 0) {
+      TypingSpeed = AutoTextSpeed;
+      StopWaitIcon(PageIcon);
+      EndPageWait();
+      return;
+    } else {
+      --Countdown;
+    }
+  }
+  if (Skipping) EndPageWait();
+}
+
+void TScnPlay::CornerWaitStep() {
+  if (!PageIcon || !Box) return;
+  if (PageIcon->Frame == -1) {
+    StartIcon(PageIcon, ScreenWidth - 48, ScreenHeight - 48);
+    Box->CopyUnit(Msg, nullptr);
+    Box->EraseSource = Msg;
+  }
+  Box->StepAnim(PageIcon);
+  Dirty = true;
+}
+
+void TScnPlay::WaitAnimationStep() {
+  if (!AwaitedAnimation) {
+    Mode = PlayWaitClick;
+    Advance();
+    return;
+  }
+  if (AwaitedAnimation->Frame != -1) return;
+  if (Box) Box->CopyUnit(Bg, nullptr);
+  AwaitedAnimation = nullptr;
+  Mode = PlayWaitClick;
+  Advance();
+}
+
+// The icon of a click or corner wait comes off the screen: the click icon for the click wait,
+// the page icon that the corner wait shows for the corner wait.
+void TScnPlay::RemoveWaitIcon() { StopWaitIcon(Mode == PlayCornerWait ? PageIcon : ClickIcon); }
 
 void TScnPlay::Advance() {
   ClearVoiceReference();
   if (Mode == PlayTimedWait) {
-    if (Countdown > 2) Countdown = 2;
+    Countdown = std::min(Countdown, int32_t(2));
     return;
   }
-  if (Mode == PlayClickWait || Mode == PlayCornerWait) Mode = PlayWaitClick;
-  if (Mode == PlayPageWait) {
+  if (Mode == PlayClickWait || Mode == PlayCornerWait) {
+    RemoveWaitIcon();
+    Mode = PlayWaitClick;
+  } else if (Mode == PlayPageWait) {
+    StopWaitIcon(PageIcon);
     Dirty = true;
+    if (Layout) {
+      Layout->Line = 0;
+      Layout->CharPos = 0;
+      Layout->NamePlateText.clear();
+    }
     if (CurrentPage) {
       CurrentPage->RecordCount = 0;
       CurrentPage->SpeakerName[0] = 0;
@@ -30,6 +174,7 @@ void TScnPlay::Advance() {
     return;
   }
   if (Mode == PlayTyping) {
+    // The typing step draws the rest of the line at once.
     Skipping = true;
     TypingSpeed = 0;
   }
@@ -37,26 +182,82 @@ void TScnPlay::Advance() {
 
 void TScnPlay::AdvanceAuto() {
   ClearVoiceReference();
-  if (Mode == PlayPageWait && CurrentPage) {
-    CurrentPage->RecordCount = 0;
-    CurrentPage->SpeakerName[0] = 0;
+  if (Mode == PlayClickWait || Mode == PlayCornerWait) {
+    RemoveWaitIcon();
+    if (Layout) Layout->Line += 1;
+  } else if (Mode == PlayPageWait) {
+    StopWaitIcon(PageIcon);
+    if (Layout) {
+      Layout->Line = 0;
+      Layout->CharPos = 0;
+      Layout->NamePlateText.clear();
+    }
+    if (CurrentPage) {
+      CurrentPage->RecordCount = 0;
+      CurrentPage->SpeakerName[0] = 0;
+    }
   }
   Mode = PlayRun;
   TypingCounter = 0;
+  if (Layout && !Frameless) Layout->Line = 0;
   Running = true;
   TypingSpeed = AutoMode ? AutoTextSpeed : TextSpeed;
   Skipping = false;
 }
 
-void TScnPlay::ClickWaitStep() {}
-void TScnPlay::PageWaitStep() {}
-void TScnPlay::CornerWaitStep() {}
-void TScnPlay::WaitAnimationStep() {}
+// Animated choice buttons tick here too once the choices have them.
+void TScnPlay::AnimateTick() {
+  if (Mode == PlayTransition || Mode == PlayEffect || !Box) return;
+  for (auto& anim : Animations) {
+    if (Box->StepAnim(anim.get()))
+      WindowTick();
+    else
+      anim->Frame = -1;  // ended, or holding its last picture
+  }
+}
+
+void TScnPlay::LoadCursors() {
+  if (!CursorBal && Box) {
+    CursorBal = Box->FindBal("CURSOR");
+    if (!CursorBal && DataArchive && DataArchive->Find(kCursorEntry)) {
+      CursorBal = Box->AddBal(DataArchive->Handle, "CURSOR");  // the file closes the handle
+      DataArchive->Handle = -1;
+    }
+  }
+  if (!NamePlates && Box) NamePlates = Box->FindMBF("NAMES");
+  if (!CursorBal) return;
+  const int sequence = CursorBal->IndexOfSequence(kClickSequence);
+  // A stopped icon is not on the screen; what it showed went with the screen it was on.
+  auto stop = [](SOANM* icon) {
+    icon->Frame = -1;
+    icon->Wait = -1;
+    icon->Shown = nullptr;
+  };
+  auto make = [&](const char* name, int32_t seq) {
+    std::unique_ptr<SOANM, SoanmDelete> icon(new SOANM());
+    icon->SetBal(CursorBal);
+    icon->SetName(name);
+    icon->Sequence = seq;
+    stop(icon.get());
+    return icon;
+  };
+  if (ClickIcon) {
+    stop(ClickIcon);
+  } else if (sequence >= 0) {
+    ClickIconOwner = make(kClickSequence, sequence);
+    ClickIcon = ClickIconOwner.get();
+  }
+  if (PageIcon) {
+    stop(PageIcon);
+  } else {
+    PageIconOwner = make(kPageIconName, sequence);
+    PageIcon = PageIconOwner.get();
+  }
+}
+
 void TScnPlay::TimerWaitStep() {}
 void TScnPlay::StartTimer() {}
 void TScnPlay::StartTimerWait(const ScenarioRecord&) {}
-void TScnPlay::AnimateTick() {}
-void TScnPlay::LoadCursors() {}
 
 void TScnPlay::SetSkip(bool on) {
   if (!Running) return;
