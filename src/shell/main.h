@@ -27,6 +27,8 @@ class TDIBUnit;
 class TMenuMan;
 class TSavePanel;
 class TScnPlay;
+enum class TInputReceiver : uint8_t;
+struct TRouteState;
 
 // The host commands the shell acts on; every other name is ignored.
 enum class THostCommand { None, Movie, OpenMenu, AutoSave };
@@ -142,6 +144,22 @@ class TMainForm {
   void ReturnToTitle();
   void ReturnToRecollection();
   void PlayMenuSound(TMenuMan* sender, int32_t code);
+
+  // --- input routing (input.cpp, input_routing.cpp) ---
+  TRouteState RouteState() const;
+  // Hands a press or a move to one receiver; true when it reports the event handled.
+  bool DeliverMouseDown(TInputReceiver r, int button, platform::ShiftState shift, int x, int y);
+  bool DeliverMouseMove(TInputReceiver r, platform::ShiftState shift, int x, int y);
+  // Receivers whose screens are still to come; until then they are closed and take nothing.
+  bool SavePanelOpen() const;
+  bool SavePanelKeyDown(uint16_t key, platform::ShiftState shift);
+  bool SavePanelMouseDown(int button, platform::ShiftState shift, int x, int y);
+  bool SavePanelMouseMove(platform::ShiftState shift, int x, int y);
+  void SavePanelDblClick();
+  bool ExtrasMouseDown(int button, platform::ShiftState shift, int x, int y);
+  bool ExtrasMouseMove(platform::ShiftState shift, int x, int y);
+  void CgViewerNext();
+  void StopMovie();  // the compositor's movie stops where it is
 
   // --- display ---
   void SetFullScreen();
