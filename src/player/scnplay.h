@@ -371,7 +371,12 @@ class TScnPlay {
 
   // --- Transitions, effects and reveals ---
   void DoTransitionRecord(const ScenarioRecord& r);
+  void SetUpTransition();
   void TransitionStep();
+  void EndTransition();
+  // Stretches the rectangle (x, y, w, h) of src over the whole of dst (null: the screen), each
+  // pixel from the nearest source pixel; on the screen the whole screen becomes dirty.
+  void StretchOver(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y, int32_t w, int32_t h);
   void DoEffectRecord(const ScenarioRecord& r);
   void EffectStep();
   void RevealStep();
@@ -505,6 +510,21 @@ class TScnPlay {
   // 18. Skip state
   bool SkipOn = false;
   bool TransitionsOff = false;
+  // 19. Transition working state (not saved); effects share the type, running value and target
+  static constexpr int32_t kRowShiftEntries = 64;
+  static constexpr int32_t kWaveEntries = 256;
+  int32_t TransType = 0;
+  int32_t TransTarget = 0;
+  int32_t TransStep = 0;
+  int32_t BlendMode = 0;     // of TDIBBox::Blend: 1 every other pixel, 3 every pixel
+  int32_t TransValue = 0;    // alpha, zoom in 1/256, threshold or level
+  int32_t TransValue2 = 0;   // fade alpha, block size or wave amplitude
+  int32_t TransStep2 = 0;
+  int32_t TransDivisor = 0;  // frames of the zooms
+  int32_t TransPos = 0;      // pixel position of the row, column and band types
+  int32_t ZoomLayer = 0;     // layer of types 23 and 24
+  int32_t RowShift[kRowShiftEntries] = {};
+  int32_t Wave[kWaveEntries] = {};
   // 20. Awaited animation
   SOANM* AwaitedAnimation = nullptr;
   // 21. Backlog ring
