@@ -63,7 +63,8 @@ void TScnPlay::DoTransitionRecord(const ScenarioRecord& r) {
   // Without a compositor there is nothing to animate, and every transition is a cut.
   const bool surfaces = Box && Bg && Work;
   const bool cut = type == 0 || ScreenEffect == 2 || TransitionsOff || !surfaces;
-  ZoomLayer = -1;
+  // The layer zooms leave their layer out of "Work" and draw it themselves.
+  int32_t leaveOut = -1;
   if (!cut && (type == 23 || type == 24)) {
     ZoomLayer = 0;
     for (int32_t i = kLayerCount - 1; i >= 0; --i)
@@ -71,9 +72,9 @@ void TScnPlay::DoTransitionRecord(const ScenarioRecord& r) {
         ZoomLayer = i;
         break;
       }
+    leaveOut = ZoomLayer;
   }
-  ComposeLayers(ZoomLayer);
-  if (ZoomLayer < 0) ZoomLayer = 0;
+  ComposeLayers(leaveOut);
 
   if (cut) {
     if (surfaces) {
