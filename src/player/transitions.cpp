@@ -408,6 +408,7 @@ void TScnPlay::EndTransition() {
   RepaintPending = true;
   Mode = GalleryMode ? PlayWaitClick : ReturnMode;
   if (ReopenWindowAfterTransition) {
+    RemoveSubWindow();
     RedrawWindows();
     ReopenWindowAfterTransition = false;
     return;
