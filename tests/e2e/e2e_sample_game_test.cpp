@@ -211,7 +211,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
   EXPECT_EQ(messages.shown[0].text, shelltext::kConfirmExit);
   EXPECT_LT(window.frames, kMaxFrames) << "the game stopped waiting for clicks";
 
-  // The music file and both menu sounds were accepted by the real sound library.
+  // The music file and both menu sounds were accepted by the real sound library (-1: never asked).
   auto answer = [&](const std::string& call) {
     for (const auto& [what, result] : sound.calls)
       if (what == call) return result;
@@ -220,6 +220,8 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
   EXPECT_NE(answer("RV_LoadWSM Zarel.WSM"), 0);
   EXPECT_NE(answer("RV_LoadStaticWav click"), 0);
   EXPECT_NE(answer("RV_LoadStaticWav focus"), 0);
+  // The first scene's music is a track of the music file.
+  EXPECT_EQ(answer("RV_PlayWSM " + std::to_string(sample::kTrackMorning)), 1);
 
   // The first scenario file ran; its first pages were shown one after the other, each click
   // moving on to a later one.
