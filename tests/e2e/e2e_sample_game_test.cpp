@@ -177,6 +177,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
   std::string scenario;
   bool closing = false;
   bool allMarked = true;  // every page waited at was marked read
+  uint32_t firstSky = 0;  // the window's pixel in the sky of the first background, at the first page
   int clickedFrame = -1;
   window.afterFrame = [&](int frame) {
     if (closing) return;
@@ -193,6 +194,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
     if (!WaitsForTheUser(p)) return;
     if (!waitedAt.empty() && waitedAt.back() == p.TextId) return;  // the click did not advance yet
     waitedAt.push_back(p.TextId);
+    if (waitedAt.size() == 1) firstSky = host.TexturePixel(400, 40);
     allMarked = allMarked && ReadMarked(p, p.TextId);
     if (int(waitedAt.size()) > kClicks) {
       closing = true;
@@ -230,4 +232,8 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
   for (size_t i = 1; i < waitedAt.size(); ++i) EXPECT_GT(waitedAt[i], waitedAt[i - 1]);
   EXPECT_EQ(waitedAt.front(), 1u);
   EXPECT_TRUE(allMarked);
+  // The window shows the greenhouse's morning sky, a light blue, above the message window.
+  EXPECT_GT(firstSky & 0xFF, 0xC0u) << std::hex << firstSky;
+  EXPECT_GT((firstSky >> 8) & 0xFF, 0xC0u) << std::hex << firstSky;
+  EXPECT_GT(firstSky >> 16, 0x90u) << std::hex << firstSky;
 }
