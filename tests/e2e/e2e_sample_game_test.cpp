@@ -151,13 +151,26 @@ class SampleGameRun : public ::testing::Test {
 
 bool ReadMarked(const TScnPlay& p, uint32_t id) { return (p.ReadMarks[id >> 3] >> (id & 7)) & 1; }
 
+struct Area {
+  int left, top, right, bottom;  // exclusive right and bottom
+};
+// The lines of the main message window (its picture stands along the bottom of the screen).
+constexpr Area kTextArea{20, 440, 780, 590};
+
+uint64_t AreaDigest(const platform::Host& host, const Area& a) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = a.top; y < a.bottom; ++y)
+    for (int x = a.left; x < a.right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
+  return h;
+}
+
 bool WaitsForTheUser(const TScnPlay& p) {
   return p.Mode == PlayPageWait || p.Mode == PlayClickWait || p.Mode == PlayWaitClick;
 }
 
 }  // namespace
 
-TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
+TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   platform::Host host;
   ScriptedWindow window(host);
   FakeClock clock;
@@ -169,11 +182,12 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
 
   // The script: each time the game waits for the user, note the text on show and click; after
   // kClicks clicks ask to close. A game that stops reacting is closed after a bounded run.
-  // Clicks reach the player once the window routes presses to it; until then the run ends at
-  // the first page.
-  constexpr int kClicks = 0;
+  constexpr int kClicks = 8;
   constexpr int kMaxFrames = 3000;
   std::vector<uint32_t> waitedAt;  // the text id on show at each wait met
+  std::pair<uint32_t, size_t> lastWait;
+  std::vector<int> waitFrames;     // the frame of each wait met
+  std::vector<uint64_t> textArea;  // a digest of the message window's area at each wait
   std::string scenario;
   bool closing = false;
   bool allMarked = true;  // every page waited at was marked read
@@ -192,8 +206,13 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
     // A click is acted on at the next frame; wait until the game has moved before the next.
     if (clickedFrame >= 0 && frame <= clickedFrame + 1) return;
     if (!WaitsForTheUser(p)) return;
-    if (!waitedAt.empty() && waitedAt.back() == p.TextId) return;  // the click did not advance yet
+    // A click stop inside a line keeps its text id: a wait is known by the id and the record.
+    const std::pair<uint32_t, size_t> at{p.TextId, p.ReadOffset()};
+    if (!waitedAt.empty() && lastWait == at) return;  // the click did not advance yet
+    lastWait = at;
     waitedAt.push_back(p.TextId);
+    waitFrames.push_back(frame);
+    textArea.push_back(AreaDigest(host, kTextArea));
     if (waitedAt.size() == 1) firstSky = host.TexturePixel(400, 40);
     allMarked = allMarked && ReadMarked(p, p.TextId);
     if (int(waitedAt.size()) > kClicks) {
@@ -229,9 +248,15 @@ TEST_F(SampleGameRun, StartsFindsEveryFileShowsTheFirstPageAndClosesCleanly) {
   // moving on to a later one.
   EXPECT_EQ(scenario, sample::FirstScenarioFile());
   ASSERT_EQ(waitedAt.size(), size_t(kClicks + 1));
-  for (size_t i = 1; i < waitedAt.size(); ++i) EXPECT_GT(waitedAt[i], waitedAt[i - 1]);
+  for (size_t i = 1; i < waitedAt.size(); ++i) EXPECT_GE(waitedAt[i], waitedAt[i - 1]);
+  EXPECT_GT(waitedAt.back(), waitedAt.front() + 2);
   EXPECT_EQ(waitedAt.front(), 1u);
   EXPECT_TRUE(allMarked);
+  // Each line was typed over several frames and left the message window looking different.
+  for (size_t i = 1; i < waitFrames.size(); ++i) {
+    EXPECT_GE(waitFrames[i], waitFrames[i - 1] + 2) << "wait " << i;
+    EXPECT_NE(textArea[i], textArea[i - 1]) << "wait " << i;
+  }
   // The window shows the greenhouse's morning sky, a light blue, above the message window.
   EXPECT_GT(firstSky & 0xFF, 0xC0u) << std::hex << firstSky;
   EXPECT_GT((firstSky >> 8) & 0xFF, 0xC0u) << std::hex << firstSky;
