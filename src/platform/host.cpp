@@ -100,6 +100,13 @@ struct Host::Impl {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0);  // the texture's content
 
   ShiftState Mods() const { return ModifierState(Uint16(SDL_GetModState())); }
+  // The renderer has already scaled the pointer to the 800x600 picture; full screen, a point on
+  // the bars beside or above it belongs to the nearest edge, since the game covers the display.
+  void ClientPoint(int& x, int& y) const {
+    if (!fullScreen) return;
+    x = std::clamp(x, 0, kWidth - 1);
+    y = std::clamp(y, 0, kHeight - 1);
+  }
   bool Handle(const SDL_Event& e, WindowEvents& events);
 };
 
@@ -174,10 +181,34 @@ bool Host::IsFullScreen() const { return impl_->fullScreen; }
 
 bool Host::SetFullScreen(bool on) {
   if (!impl_->window) return false;
+  // Full screen keeps the desktop's own mode: the renderer's 800x600 logical size scales the
+  // picture to the display and letterboxes it, and maps the pointer back to 800x600.
   if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   impl_->fullScreen = on;
+  if (!on) SDL_SetWindowSize(impl_->window, kWidth, kHeight);
   ShowTexture();
   return true;
+}
+
+void Host::GetOuterSize(int& width, int& height) {
+  width = kWidth;
+  height = kHeight;
+  if (!impl_->window) return;
+  SDL_GetWindowSize(impl_->window, &width, &height);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(impl_->window, &top, &left, &bottom, &right) == 0) {
+    width += left + right;
+    height += top + bottom;
+  }
+}
+
+void Host::SetOuterPosition(int left, int top) {
+  if (!impl_->window) return;
+  // SDL places the client area; the border lies around it.
+  int borderTop = 0, borderLeft = 0;
+  if (SDL_GetWindowBordersSize(impl_->window, &borderTop, &borderLeft, nullptr, nullptr) != 0)
+    borderTop = borderLeft = 0;
+  SDL_SetWindowPosition(impl_->window, left + borderLeft, top + borderTop);
 }
 
 void Host::Terminate() { impl_->terminated = true; }
@@ -253,8 +284,10 @@ bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
     case SDL_MOUSEBUTTONUP: {
       int b = GameButton(e.button.button);
       if (b < 0) return true;
-      lastX = e.button.x;
-      lastY = e.button.y;
+      int x = e.button.x, y = e.button.y;
+      ClientPoint(x, y);
+      lastX = x;
+      lastY = y;
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         buttons |= ButtonBit(b);
         ShiftState s = Mods() | buttons;
@@ -264,18 +297,21 @@ bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
           s |= ssDouble;
           if (b == mbLeft) events.DblClick();
         }
-        events.MouseDown(b, s, e.button.x, e.button.y);
+        events.MouseDown(b, s, x, y);
       } else {
         buttons &= ~ButtonBit(b);
-        events.MouseUp(b, Mods() | buttons, e.button.x, e.button.y);
+        events.MouseUp(b, Mods() | buttons, x, y);
       }
       return true;
     }
-    case SDL_MOUSEMOTION:
-      lastX = e.motion.x;
-      lastY = e.motion.y;
-      events.MouseMove(Mods() | MotionButtons(e.motion.state), e.motion.x, e.motion.y);
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x, y = e.motion.y;
+      ClientPoint(x, y);
+      lastX = x;
+      lastY = y;
+      events.MouseMove(Mods() | MotionButtons(e.motion.state), x, y);
       return true;
+    }
     case SDL_MOUSEWHEEL: {
       int notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;

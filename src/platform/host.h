@@ -43,9 +43,19 @@ class Window {
   virtual bool Create() = 0;  // the window, not yet shown; false when there is no display
   virtual void Show() = 0;
   virtual void SetCaption(const std::string& caption) = 0;  // Shift-JIS
+  // While full screen the desktop is 800x600, as the game's own display mode would make it.
   virtual void GetDesktopSize(int& width, int& height) = 0;
   virtual bool IsFullScreen() const = 0;
+  // Full screen: the whole display shows the 800x600 picture, borderless; false when the display
+  // refuses and nothing changed. Off: back to the bordered 800x600 window and the desktop's mode.
   virtual bool SetFullScreen(bool on) = 0;
+  // The window's outer size, border included, and the move of its outer top-left corner to
+  // (left, top) of the desktop. A host whose window has no border of its own keeps these.
+  virtual void GetOuterSize(int& width, int& height) {
+    width = 800;
+    height = 600;
+  }
+  virtual void SetOuterPosition(int /*left*/, int /*top*/) {}
   // Ends the message loop at its next turn (and keeps Run from starting one).
   virtual void Terminate() = 0;
   virtual bool Terminated() const = 0;
@@ -71,6 +81,8 @@ class Host : public Window, public Screen {
   void GetDesktopSize(int& width, int& height) override;
   bool IsFullScreen() const override;
   bool SetFullScreen(bool on) override;
+  void GetOuterSize(int& width, int& height) override;
+  void SetOuterPosition(int left, int top) override;
   void Terminate() override;
   bool Terminated() const override;
   void Run(WindowEvents& events) override;

@@ -100,11 +100,3 @@ void TMainForm::TitleStep() {
 void TMainForm::SavePanelIdle() {}
 
 void TMainForm::GoToTitle(bool) { FMode = smTitle; }
-
-void TMainForm::SetFullScreen() {
-  if (Services.window.SetFullScreen(true)) FFullScreen = true;
-}
-
-void TMainForm::SetWindowed() {
-  if (Services.window.SetFullScreen(false)) FFullScreen = false;
-}

@@ -130,8 +130,6 @@ bool TMainForm::FormMouseWheelUp(platform::ShiftState, int, int) {
 
 void TMainForm::FormDblClick() { SavePanelDblClick(); }
 void TMainForm::FormDeactivate() { StopSkipping(); }
-void TMainForm::AppActivate() {}
-void TMainForm::AppDeactivate() {}
 
 // --- receivers of screens still to come ---
 

@@ -250,3 +250,115 @@ TEST_F(HostTest, RunCallsIdleWhileTheQueueIsEmptyUntilTerminated) {
   host.Run(rec);  // a terminated loop does not start again
   EXPECT_EQ(rec.idles, 5);
 }
+
+// The picture of one colour, 0x123456, as the screen unit holds it.
+std::vector<uint8_t> OneColour() {
+  std::vector<uint8_t> pic(size_t(800) * 3 * 600);
+  for (size_t i = 0; i < pic.size(); i += 3) {
+    pic[i] = 0x56;
+    pic[i + 1] = 0x34;
+    pic[i + 2] = 0x12;
+  }
+  return pic;
+}
+
+TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
+  SDL_Window* window = host.SdlWindow();
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  ASSERT_NE(renderer, nullptr);
+  // The window's size is fixed: it is never resizable.
+  EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE), 0u);
+  int desktopW = 0, desktopH = 0;
+  host.GetDesktopSize(desktopW, desktopH);
+  ASSERT_GT(desktopW, 800);  // the dummy display is larger than the game
+
+  std::vector<uint8_t> pic = OneColour();
+  // What the window shows at the middle of the picture, read back from the renderer.
+  auto shownMiddle = [&] {
+    uint32_t px = 0;
+    SDL_Rect r{400, 300, 1, 1};
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4) != 0) return uint32_t(0xDEADBEEF);
+    return px & 0xFFFFFFu;
+  };
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(host.SetFullScreen(true));
+    EXPECT_TRUE(host.IsFullScreen());
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, uint32_t(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer, &lw, &lh);
+    EXPECT_EQ(lw, 800);
+    EXPECT_EQ(lh, 600);
+    int dw = 0, dh = 0;
+    host.GetDesktopSize(dw, dh);
+    EXPECT_EQ(dw, 800);  // the game's display while full screen
+    EXPECT_EQ(dh, 600);
+    pic[0] = uint8_t(round);  // a fresh upload each round
+    host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
+    EXPECT_EQ(host.TexturePixel(400, 300), 0x123456u);
+    EXPECT_EQ(shownMiddle(), 0x123456u);
+
+    ASSERT_TRUE(host.SetFullScreen(false));
+    EXPECT_FALSE(host.IsFullScreen());
+    EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE), 0u);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    EXPECT_EQ(ww, 800);
+    EXPECT_EQ(wh, 600);
+    host.GetDesktopSize(dw, dh);
+    EXPECT_EQ(dw, desktopW);  // the desktop's own size again
+    EXPECT_EQ(dh, desktopH);
+    host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
+    EXPECT_EQ(shownMiddle(), 0x123456u);
+  }
+}
+
+TEST_F(HostTest, WindowIsPlacedByItsOuterCorner) {
+  int ow = 0, oh = 0;
+  host.GetOuterSize(ow, oh);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(host.SdlWindow(), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  EXPECT_EQ(ow, 800 + left + right);
+  EXPECT_EQ(oh, 600 + top + bottom);
+  host.SetOuterPosition(112, 84);
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(host.SdlWindow(), &x, &y);
+  EXPECT_EQ(x, 112 + left);  // the client area lies inside the border
+  EXPECT_EQ(y, 84 + top);
+}
+
+TEST_F(HostTest, PointerIsInPictureCoordinates) {
+  auto pushMove = [&](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  };
+  // A window twice as wide as the picture and 5/3 as high: the picture is scaled by 5/3 and
+  // letterboxed with bars of 133 pixels left and right; the renderer maps the pointer back.
+  SDL_SetWindowSize(host.SdlWindow(), 1600, 1000);
+  host.ProcessEvents(rec);
+  rec.log.clear();
+  pushMove(800, 500);
+  pushMove(133 + 500, 250);
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{Line("move", -1, 0, 400, 300), Line("move", -1, 0, 300, 150)}));
+  SDL_SetWindowSize(host.SdlWindow(), 800, 600);
+  host.ProcessEvents(rec);
+
+  // Full screen, a point beyond the picture belongs to its nearest edge.
+  ASSERT_TRUE(host.SetFullScreen(true));
+  host.ProcessEvents(rec);
+  rec.log.clear();
+  pushMove(-50, 700);
+  pushMove(900, -3);
+  pushMove(400, 300);
+  PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1, 812, 300);
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, (std::vector<std::string>{Line("move", -1, 0, 0, 599), Line("move", -1, 0, 799, 0),
+                                               Line("move", -1, 0, 400, 300), Line("down", 0, ssLeft, 799, 300)}));
+  EXPECT_TRUE(host.SetFullScreen(false));
+}

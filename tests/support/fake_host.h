@@ -1,5 +1,5 @@
-// A window host without a window: records the caption, full-screen switches and whether it was
-// shown; Run delivers nothing but idle calls, as many as `idleCalls` (or until Terminate).
+// A window host without a window: records the caption, full-screen switches, window moves and
+// whether it was shown; Run delivers nothing but idle calls, as many as `idleCalls` (or until Terminate).
 #pragma once
 
 #include <string>
@@ -22,8 +22,20 @@ class FakeHost : public platform::Window {
   bool IsFullScreen() const override { return fullScreen; }
   bool SetFullScreen(bool on) override {
     fullScreenCalls.push_back(on);
+    if (on && refuseFullScreen) {
+      calls.push_back("full screen refused");
+      return false;
+    }
+    calls.push_back(on ? "full screen" : "window");
     fullScreen = on;
     return true;
+  }
+  void GetOuterSize(int& w, int& h) override {
+    w = 800 + 2 * borderWidth;
+    h = 600 + captionHeight + borderWidth;
+  }
+  void SetOuterPosition(int left, int top) override {
+    calls.push_back("at " + std::to_string(left) + "," + std::to_string(top));
   }
   void Terminate() override { terminated = true; }
   bool Terminated() const override { return terminated; }
@@ -35,11 +47,14 @@ class FakeHost : public platform::Window {
 
   bool createSucceeds = true;
   int desktopWidth = 1920, desktopHeight = 1080;
+  bool refuseFullScreen = false;       // the display refuses 800x600
+  int borderWidth = 3, captionHeight = 22;  // the window's frame around the client area
   int idleCalls = 0;
   bool closeAtEnd = true;  // the user closes the window once the idle calls are done
 
   bool created = false, shown = false, ran = false, terminated = false, fullScreen = false;
   std::string caption;
   std::vector<bool> fullScreenCalls;
+  std::vector<std::string> calls;  // "full screen", "full screen refused", "window", "at LEFT,TOP"
   std::vector<bool> idleResults;
 };
