@@ -189,4 +189,3 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
 bool TMainForm::PlayMovieFile(const std::string&) { return false; }  // no movie plays yet
 void TMainForm::OpenSysMenu() {}
 void TMainForm::WriteAutoSave(const std::string&) {}  // the game saved without preview lines
-void TMainForm::OpenRecollection() {}

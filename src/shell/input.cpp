@@ -138,7 +138,4 @@ bool TMainForm::SavePanelKeyDown(uint16_t, platform::ShiftState) { return false;
 bool TMainForm::SavePanelMouseDown(int, platform::ShiftState, int, int) { return false; }
 bool TMainForm::SavePanelMouseMove(platform::ShiftState, int, int) { return false; }
 void TMainForm::SavePanelDblClick() {}
-bool TMainForm::ExtrasMouseDown(int, platform::ShiftState, int, int) { return false; }
-bool TMainForm::ExtrasMouseMove(platform::ShiftState, int, int) { return false; }
-void TMainForm::CgViewerNext() {}
 void TMainForm::StopMovie() {}

@@ -156,10 +156,23 @@ class TMainForm {
   bool SavePanelMouseDown(int button, platform::ShiftState shift, int x, int y);
   bool SavePanelMouseMove(platform::ShiftState shift, int x, int y);
   void SavePanelDblClick();
-  bool ExtrasMouseDown(int button, platform::ShiftState shift, int x, int y);
-  bool ExtrasMouseMove(platform::ShiftState shift, int x, int y);
-  void CgViewerNext();
   void StopMovie();  // the compositor's movie stops where it is
+
+  // --- extras: the frame and the gallery (screens/gallery.cpp), the music room
+  // (screens/music_room.cpp), the recollection (screens/recollection.cpp) ---
+  void OpenExtras(int32_t screen);  // the title's extras item: the gallery on its last page
+  void CloseExtras();
+  void ExtrasSelect(int32_t index);
+  bool ExtrasMouseDown(int button, platform::ShiftState shift, int x, int y);  // true: handled
+  bool ExtrasMouseMove(platform::ShiftState shift, int x, int y);
+  void OpenCgGallery();
+  void ShowCgPage();
+  void CgPageSelect(int32_t index);
+  void CgViewerNext();  // every press in smCgViewer
+  void OpenMusicRoom();
+  void OpenRecollection();
+  void ShowRecollectionPage();
+  void DisableUnseenScenes(TMenuMan& menu);
 
   // --- display ---
   void SetFullScreen();
@@ -257,8 +270,8 @@ class TMainForm {
   bool PlayerSkipping() const;
   void StopSkipping();
   bool MoviePlaying() const;
-  // Callbacks and host commands (callbacks.cpp); the last four wait for the movie layer, the
-  // system menu, the save writer and the recollection screen, and do nothing yet.
+  // Callbacks and host commands (callbacks.cpp); the last three wait for the movie layer, the
+  // system menu and the save writer, and do nothing yet.
   bool MainLayoutShown() const;
   void SetWindowMenuChecks();
   void PlayGameMovie();
@@ -266,7 +279,15 @@ class TMainForm {
   bool PlayMovieFile(const std::string& path);
   void OpenSysMenu();
   void WriteAutoSave(const std::string& fileName);
-  void OpenRecollection();
+  // The extras screens' own steps.
+  void SetUpExtrasMenu(TMenuMan& menu);  // sounds, ExtrasSelect and the right-click cancel
+  static void CheckExtrasItem(TMenuMan* menu, const std::string& name, bool on);
+  void GallerySelect(int32_t index);
+  bool IsThumbnailSeen(const std::string& itemName);
+  void ShowViewerPicture();
+  void MusicRoomSelect(int32_t index);
+  static int32_t TrackOfButton(const std::string& name);
+  void RecollectionSelect(int32_t index);
 
   TShellServices& Services;
   TApplication& Application;
