@@ -152,19 +152,17 @@ class ExtrasTest : public ShellTest {
     p.MarkScenarioSeen(name, p.ScenarioIndex(name));
   }
 
-  // Points at a button and presses it (the right button presses where the pointer is).
+  // Points at a button and presses it, through the window's events. A move that takes the focus
+  // off a button of the first menu ends there, so a second move reaches the second menu.
   void Click(const std::string& name, int button = 0) {
     const auto it = places.find(name);
     ASSERT_NE(it, places.end()) << name;
     const int x = it->second.first + 5, y = it->second.second + 5;
-    form->FLastX = x, form->FLastY = y;
-    // A move that takes the focus off a button of the first menu ends there; the next move
-    // reaches the second menu.
-    form->ExtrasMouseMove(0, x, y);
-    form->ExtrasMouseMove(0, x, y);
-    form->ExtrasMouseDown(button, 0, x, y);
+    form->FormMouseMove(0, x, y);
+    form->FormMouseMove(0, x + 1, y);
+    form->FormMouseDown(button, 0, x + 1, y);
   }
-  void RightClick() { form->ExtrasMouseDown(1, 0, 790, 590); }
+  void RightClick() { form->FormMouseDown(1, 0, 790, 590); }
 
   static int32_t Item(TMenuMan* menu, const std::string& name) { return menu ? menu->IndexOfItem(name) : -1; }
   static bool Checked(TMenuMan* menu, const std::string& name) { return menu->IsItemChecked(Item(menu, name)); }

@@ -70,12 +70,13 @@ TEST_F(GalleryTest, TheViewerShowsThePictureAndEachVariantThenReturns) {
   EXPECT_EQ(*f.FViewerList, (std::vector<std::string>{"ev05", "ev05_a", "ev05_b"}));
   EXPECT_TRUE(Page()->Locked && Frame()->Locked);
   EXPECT_EQ(ScreenBlue(0, 0), 40);  // ev05
-  f.CgViewerNext();
+  // Any button shows the next picture.
+  f.FormMouseDown(1, 0, 10, 10);
   EXPECT_EQ(ScreenBlue(0, 0), 80);  // ev05_a
-  f.CgViewerNext();
+  f.FormMouseDown(2, 0, 10, 10);
   EXPECT_EQ(ScreenBlue(0, 0), 120);  // ev05_b
   EXPECT_EQ(f.FMode, smCgViewer);
-  f.CgViewerNext();
+  f.FormMouseDown(0, 0, 10, 10);
   EXPECT_EQ(f.FMode, smExtras);
   EXPECT_FALSE(Page()->Locked || Frame()->Locked);
   EXPECT_EQ(Page()->Focus, Item(Page(), "ev05,ab"));  // hover-tested where the pointer is
