@@ -66,6 +66,11 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     const Sounds sounds = MakeSounds();
 
     std::vector<Entry> data = MakeDataPictures(glyphs.get());
+    const std::vector<Entry> extras = MakeExtrasMenus(glyphs.get());
+    data.insert(data.end(), extras.begin(), extras.end());
+    std::vector<Entry> pictures = MakePictureArchive(glyphs.get());
+    const std::vector<Entry> events = MakeEventPictures(glyphs.get());
+    pictures.insert(pictures.end(), events.begin(), events.end());
     data.insert(data.end(), sounds.effects.begin(), sounds.effects.end());
 
     const std::filesystem::path dir(folder);
@@ -76,7 +81,7 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     const File files[] = {
         {"Zarel.scb", Archive(MakeScenario(sounds))},
         {"Zarel.arc", Archive(data)},
-        {"Zarel.BMX", Archive(MakePictureArchive(glyphs.get()))},
+        {"Zarel.BMX", Archive(pictures)},
         {"Zarel.VPK", sounds.voicePack},
         {"Zarel.WSM", sounds.music},
     };

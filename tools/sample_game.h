@@ -5,6 +5,7 @@
 //                        archive); window pictures, menus, faces, name plates, the cursor (data archive)
 //   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
+//   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
 //   sample_game.cpp      the archives and files of the install folder
 // docs/sample-game.md tells how to extend it.
 #pragma once
@@ -53,6 +54,11 @@ std::vector<Entry> MakePictureArchive(platform::GlyphSource* glyphs);
 // Data-archive pictures: "DATA\MainWin.bmp", "DATA\N_SEL.BMP", the menus' picture sets,
 // "NAMES.mbf", "FACE\....bmp" and "DATA\Cursor.bal".
 std::vector<Entry> MakeDataPictures(platform::GlyphSource* glyphs);
+// The extras (tools/sample_extras.cpp): the event pictures "EV\ev01" .. of the gallery
+// (picture archive), and the picture sets of the gallery, the music room and the recollection
+// (data archive).
+std::vector<Entry> MakeEventPictures(platform::GlyphSource* glyphs);
+std::vector<Entry> MakeExtrasMenus(platform::GlyphSource* glyphs);
 // Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
 std::vector<Entry> MakeScenario(const Sounds& sounds);
 

@@ -5,7 +5,8 @@
 // seed they planted together finally opens.
 //
 // Files: "スタート" (the first scene and the frame of the story), "書庫" (the reading room,
-// called from "スタート" and returning to it) and "夕暮れ" (the last scene, jumped to).
+// called from "スタート" and returning to it) and "夕暮れ" (the last scene, jumped to); the
+// recollection's scene "回想A1" and its mark "＋回想A1" (called from "スタート").
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ std::vector<uint8_t> Start(const Sounds& sounds, uint32_t& id) {
   // The sprout, shown over the greenhouse.
   a.Layer(1, 0, 0, Sjis("EV\\芽吹き")).Transition(kCrossFade);
   a.Flag('+', kFlagSawSprout);
+  a.Call(Sjis("@＋回想A1"));  // from here on the recollection offers this scene
   a.Wait(30);
   s.Narration("小さな緑が、土を押しのけて顔を出していた。[22めぶ]芽吹きの朝だ。");
   a.Sound(100, 0, "door.wav");
@@ -168,6 +170,27 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   return a.Data();
 }
 
+// Scenes of the recollection: "回想A1" replays the sprout, with the event picture in layer 0
+// (which the gallery then counts as seen); "＋回想A1" is only entered, to mark the scene reached.
+std::vector<uint8_t> SproutScene(const Sounds& sounds, uint32_t& id) {
+  Story s(sounds, id);
+  ScenarioAssembler& a = s.a();
+  a.DotText(18, "NAMES.mbf");
+  a.Layout(Sjis("イベント"));
+  a.Music(' ', kTrackMorning);
+  s.Scene("EV\\ev01", kCrossFade);
+  s.Narration("小さな緑が、土を押しのけて顔を出していた。");
+  s.Say("ミドリ", "midori", "", "「やっと会えたね」");
+  a.FileEnd().End();
+  return a.Data();
+}
+
+std::vector<uint8_t> SceneMark() {
+  ScenarioAssembler a;
+  a.FileEnd().End();  // back to the caller at once
+  return a.Data();
+}
+
 // Name tables of the flags and registers: one name per line, in index order.
 std::vector<uint8_t> NameTable(const std::vector<std::string>& names) {
   std::string text;
@@ -185,6 +208,8 @@ std::vector<Entry> MakeScenario(const Sounds& sounds) {
   out.push_back({FirstScenarioFile(), Start(sounds, id)});
   out.push_back({Sjis("書庫"), ReadingRoom(sounds, id)});
   out.push_back({Sjis("夕暮れ"), Dusk(sounds, id)});
+  out.push_back({Sjis("回想A1"), SproutScene(sounds, id)});
+  out.push_back({Sjis("＋回想A1"), SceneMark()});
   out.push_back({"FlgTbl", NameTable({"未使用", "芽を見た"})});
   out.push_back({"RegTbl", NameTable({"未使用", "訪問回数", "日数"})});
   return out;
