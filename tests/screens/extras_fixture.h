@@ -72,6 +72,7 @@ class ExtrasTest : public ShellTest {
     // Gallery: tabs and page buttons in the top strip, the cover as its first part.
     std::vector<Button> top = Tabs(10);
     for (int n = 1; n <= 9; ++n) top.push_back({"P" + std::to_string(n), int16_t(200 + 30 * n), 10, false});
+    top.push_back({"PX", 520, 10, false});  // a page button of no page
     data.push_back({"DATA", "CGmode.mbf", MenuSet(top, {{"P_Cover", Solid(20, 20, 0, 0, 255, 0, 0)}}, 0, 144)});
     // Page 1: a picture with variants, a single picture, one never seen, and a decoration.
     // Thumbnails have no D picture, so that the cover over an unseen one shows.

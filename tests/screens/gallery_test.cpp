@@ -119,6 +119,10 @@ TEST_F(GalleryTest, PageButtons) {
   Page()->SetItemChecked(Item(Page(), "deco"), true);
   Click("P1");
   EXPECT_TRUE(Checked(Page(), "deco"));
+  // Nor does a button of no page.
+  Click("PX");
+  EXPECT_EQ(f.FCgPage, 1);
+  EXPECT_TRUE(Checked(Page(), "deco"));
 
   Click("P9");
   EXPECT_EQ(f.FCgPage, 9);
