@@ -1,13 +1,271 @@
-// Choices and buttons.
-#include "player/scnplay.h"
+// Choices and buttons: the '$', '?' and 'B' records that make them, and their save records.
+// Focus, selection and clearing are in buttons.cpp.
+#include "player/choices.h"
 
-void TScnPlay::DoButtonRecord(const ScenarioRecord&) {}
-void TScnPlay::DoChoiceRecord(const ScenarioRecord&) {}
-void TScnPlay::DoMultiCellButtonRecord(const ScenarioRecord&) {}
-void TScnPlay::FreeButtons(bool) {}
-// Until choice buttons are hovered, only link words are.
-void TScnPlay::HoverTest(int32_t x, int32_t y) {
-  if (!WindowHiddenByUser) HoverLinkWord(x, y);
+#include <cstring>
+#include <string>
+
+#include "graphics/dibbox.h"
+#include "graphics/soanm.h"
+#include "graphics/txtlayout.h"
+#include "platform/sjis.h"
+#include "player/scnplay.h"
+#include "resources/bal.h"
+#include "resources/mbf.h"
+
+tagSBUTTON::tagSBUTTON() = default;
+tagSBUTTON::~tagSBUTTON() = default;
+
+void TScnPlay::ButtonDelete::operator()(tagSBUTTON* button) const { delete button; }
+
+namespace {
+
+// Stores a text into a NUL-ended field of a save record, cut before the first character
+// that does not fit with the final 0.
+void StoreField(char* field, size_t size, const std::string& text) {
+  std::memset(field, 0, size);
+  size_t n = 0;
+  while (n < text.size()) {
+    const size_t step = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
+    if (n + step > size - 1) break;
+    n += step;
+  }
+  std::memcpy(field, text.data(), n);
+}
+
+}  // namespace
+
+tagBUTTONSAVE* TScnPlay::TakeButtonSaveRecord() {
+  const int32_t index = State.ButtonCount;
+  if (index < 0 || size_t(index) >= SavedStateBlock::kButtonRecords) return nullptr;
+  State.ButtonCount = index + 1;
+  tagBUTTONSAVE* record = &State.Buttons[index];
+  *record = tagBUTTONSAVE{};
+  return record;
+}
+
+void TScnPlay::AddButton(std::unique_ptr<tagSBUTTON> button) { ButtonList.emplace_back(button.release()); }
+
+// '$': [i16 x][i16 y][label][target][kind letter and name, or a layout name]; or '[' and the
+// text-button origin and step; or a label "-" + text that removes a button; or nothing.
+void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
+  SetSkip(false);
+  NotifyWindowState();
+  if (r.Size() <= 3) {
+    ClearButtons();
+    return;
+  }
+  uint8_t b2 = 0, b6 = 0;
+  r.U8(2, b2);
+  if (b2 == '[') {
+    int16_t ox, oy, sx, sy;
+    if (!r.S16(3, ox) || !r.S16(5, oy) || !r.S16(7, sx) || !r.S16(9, sy)) return;  // cut short: nothing
+    TextButtonX = ox;
+    TextButtonY = oy;
+    TextButtonStepX = sx;
+    TextButtonStepY = sy;
+    ChoiceTexts.clear();
+    if (Box && Work) Box->CopyUnit(Work, nullptr);
+    return;
+  }
+  if (r.U8(6, b6) && b6 == '-') {
+    RemoveButton(r.Str(7));
+    return;
+  }
+
+  int16_t x = 0, y = 0;
+  r.S16(2, x);
+  r.S16(4, y);
+  size_t next = 0;
+  auto button = std::make_unique<tagSBUTTON>();
+  button->X = x;
+  button->Y = y;
+  button->Label = r.Str(6, &next);
+  button->Target = r.Str(next, &next);
+  const std::string tail = r.Str(next);
+  // Beyond the last save record the button still works but is not saved.
+  tagBUTTONSAVE* save = TakeButtonSaveRecord();
+  if (save) {
+    StoreField(save->Label, sizeof save->Label, button->Label);
+    StoreField(save->Target, sizeof save->Target, button->Target);
+    save->X = int16_t(x);
+    save->Y = int16_t(y);
+  }
+  if (!Box) return;
+
+  const char kind = tail.empty() ? 0 : tail[0];
+  if (kind == 'M' || kind == 'A' || kind == 'O') {
+    button->Name = tail.substr(1);
+    if (save) StoreField(save->Name, sizeof save->Name, button->Name);
+  }
+  switch (kind) {
+    case 'M': {
+      if (save) save->Kind = ButtonPicture;
+      button->Kind = ButtonPicture;
+      if (!DataArchive || !DataArchive->Find(button->Name)) return;
+      TMBF* set = Box->AddMBF(DataArchive->Path, DataArchive->Handle, button->Name);
+      DataArchive->Detach();  // the set closed the handle
+      TDIBUnit* normal = set ? set->PictureAt(1) : nullptr;
+      if (!normal) {  // a set without its normal picture makes no button
+        if (set) Box->DeleteMBF(set);
+        return;
+      }
+      button->PictureSet = set;
+      const int32_t px = normal->X + button->X, py = normal->Y + button->Y;
+      Box->DrawUnit(nullptr, normal, px, py);
+      button->Left = px;
+      button->Top = py;
+      button->Right = px + normal->Width;
+      button->Bottom = py + normal->Height;
+      Dirty = true;
+      AddButton(std::move(button));
+      return;
+    }
+    case 'A': {
+      if (save) save->Kind = ButtonAnim;
+      button->Kind = ButtonAnim;
+      TBal* bal = Box->FindBal(button->Name);
+      if (!bal && DataArchive && DataArchive->Find("DATA\\" + button->Name)) {
+        bal = Box->AddBal(DataArchive->Handle, button->Name);
+        DataArchive->Detach();  // the file closed the handle
+      }
+      if (!bal) return;
+      button->Bal = bal;
+      button->Anim = std::make_unique<SOANM>();
+      button->Anim->SetBal(bal);
+      button->Anim->SetName(button->Name);
+      button->Anim->X = button->X;
+      button->Anim->Y = button->Y;
+      button->Anim->Sequence = 0;
+      button->Anim->Frame = 0;
+      button->Anim->Wait = -1;
+      AddButton(std::move(button));
+      return;
+    }
+    case 'O': {
+      if (save) save->Kind = ButtonCellGroup;
+      button->Kind = ButtonCellGroup;
+      TBal* bal = Box->FindBal(button->Name);
+      if (!bal) return;
+      button->Bal = bal;
+      Box->DrawGroup(nullptr, bal, 0, button->X, button->Y);
+      Dirty = true;
+      AddButton(std::move(button));
+      return;
+    }
+    default:
+      button->Name = tail;
+      if (save) StoreField(save->Name, sizeof save->Name, tail);
+      MakeTextButton(std::move(button), save);
+      return;
+  }
+}
+
+// A text button in the layout named by the button: its window picture with the label, placed
+// at the picture's position plus the text-button origin, which then moves on by its step.
+void TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save) {
+  tagTXTLAYOUT* layout = Box->FindLayout(button->Name);
+  if (!layout) return;
+  tagTXTLAYOUT* focusLayout = Box->FindLayout(button->Name + "F");
+  if (!focusLayout) focusLayout = layout;  // without its focus layout the button uses its own twice
+  if (!layout->WindowPicture || !focusLayout->WindowPicture) return;  // nothing to draw the label into
+
+  button->X = layout->WindowX + TextButtonX;
+  button->Y = layout->WindowY + TextButtonY;
+  if (save) {
+    save->X = int16_t(button->X);
+    save->Y = int16_t(button->Y);
+  }
+  TextButtonX = int16_t(TextButtonX + TextButtonStepX);
+  TextButtonY = int16_t(TextButtonY + TextButtonStepY);
+
+  button->Layout = layout;
+  button->NormalPicture = layout->WindowPicture->Clone();
+  button->FocusedPicture = focusLayout->WindowPicture->Clone();
+  Box->BeginText(layout, 0, button->Label.c_str());
+  layout->MainColor = 6;
+  Box->DrawLayoutText(button->FocusedPicture.get(), layout);
+  layout->Text = nullptr;  // the label goes with the button
+  Box->BeginText(focusLayout, 0, button->Label.c_str());
+  focusLayout->MainColor = 15;
+  Box->DrawLayoutText(button->NormalPicture.get(), focusLayout);
+  focusLayout->Text = nullptr;
+
+  ChoiceTexts.push_back(button->Label);
+  Box->TextColorIndex = 15;
+
+  button->Left = button->X;
+  button->Top = button->Y;
+  button->Right = button->X + button->NormalPicture->Width;
+  button->Bottom = button->Y + button->NormalPicture->Height;
+  button->Kind = ButtonText;
+  if (save) {
+    save->Left = int16_t(button->Left);
+    save->Top = int16_t(button->Top);
+    save->Right = int16_t(button->Right);
+    save->Bottom = int16_t(button->Bottom);
+    save->Kind = ButtonText;
+  }
+  tagSBUTTON* made = button.get();
+  AddButton(std::move(button));
+  UnfocusButton();
+  Box->AlphaComposite(nullptr, Work, made->NormalPicture.get(), made->X, made->Y);
+  Dirty = true;
+}
+
+// '?': [label][target]: a text button in the layout "SELECT" + its number, at the origin 0, 0.
+void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
+  SetSkip(false);
+  NotifyWindowState();
+  if (r.Size() <= 3) {
+    ClearButtons();
+    return;
+  }
+  auto button = std::make_unique<tagSBUTTON>();
+  TextButtonX = 0;
+  TextButtonY = 0;
+  size_t next = 0;
+  button->Label = r.Str(2, &next);
+  button->Target = r.Str(next);
+  button->Name = "SELECT" + std::to_string(int64_t(State.ButtonCount) + 1);
+  // The built-in layouts have no such name, so this normally makes no button and takes no
+  // save record.
+  if (!Box || !Box->FindLayout(button->Name)) return;
+  tagBUTTONSAVE* save = TakeButtonSaveRecord();
+  if (save) {
+    StoreField(save->Name, sizeof save->Name, button->Name);
+    StoreField(save->Label, sizeof save->Label, button->Label);
+    StoreField(save->Target, sizeof save->Target, button->Target);
+  }
+  MakeTextButton(std::move(button), save);
+}
+
+// 'B': [i16 register][file "." cell][target][label]: a button made of one cell of an animation
+// file the compositor already has. It has no save record.
+void TScnPlay::DoAnimButtonRecord(const ScenarioRecord& r) {
+  int16_t reg = 0;
+  r.S16(2, reg);
+  size_t next = 0;
+  auto button = std::make_unique<tagSBUTTON>();
+  button->Register = reg;
+  button->Name = r.Str(4, &next);
+  button->Target = r.Str(next, &next);
+  button->Label = r.Str(next);
+  button->Kind = ButtonMultiCell;
+  if (!Box) return;
+  const size_t dot = button->Name.find('.');
+  const std::string file = button->Name.substr(0, dot);
+  const std::string cell = dot == std::string::npos ? std::string() : button->Name.substr(dot + 1, 256);
+  TBal* bal = Box->FindBal(file);
+  if (!bal) return;
+  button->Bal = bal;
+  button->Left = bal->IndexOfCell(cell);
+  button->Right = -1;
+  const int32_t index = button->Left;
+  AddButton(std::move(button));
+  Box->DrawGroup(nullptr, bal, index, 0, 0);
+  Dirty = true;
+  UnfocusButton();
 }
 void TScnPlay::SelectButton(tagSBUTTON*) {}
 void TScnPlay::FocusNextButton() {}

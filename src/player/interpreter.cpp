@@ -107,7 +107,7 @@ bool TScnPlay::RunRecords() {
         if (DoHostCommandRecord(r) == 0) return true;
         break;
       case ScnCommand::MultiCellButton:
-        if (r.Size() >= 4) DoMultiCellButtonRecord(r);
+        if (r.Size() >= 4) DoAnimButtonRecord(r);
         break;
       case ScnCommand::Speaker:
         DoSpeakerRecord(r);
@@ -141,7 +141,7 @@ bool TScnPlay::RunRecords() {
         DoButtonRecord(r);
         break;
       case ScnCommand::Choice:
-        DoChoiceRecord(r);
+        DoTextChoiceRecord(r);
         break;
       case ScnCommand::Voice:
         if (r.Size() < 2 + 20) break;

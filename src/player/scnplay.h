@@ -327,13 +327,34 @@ class TScnPlay {
 
   // --- Choices and buttons ---
   void DoButtonRecord(const ScenarioRecord& r);
-  void DoChoiceRecord(const ScenarioRecord& r);
-  void DoMultiCellButtonRecord(const ScenarioRecord& r);
-  void FreeButtons(bool restoreScreen);
+  void DoTextChoiceRecord(const ScenarioRecord& r);
+  void DoAnimButtonRecord(const ScenarioRecord& r);
+  // Pointer moves, resumes and the ends of transitions: focus the button under the point.
   void HoverTest(int32_t x, int32_t y);
-  void SelectButton(tagSBUTTON* button);
+  // The keys of the choice wait: Down, Up, and Enter (which selects the hovered button).
   void FocusNextButton();
   void FocusPrevButton();
+  void SelectButton();
+  void FocusButton(tagSBUTTON* button);
+  void UnfocusButton();
+  void DrawButtonNormal(tagSBUTTON* button);
+  // Removes every button, restoring the screen under text buttons from "Work".
+  void ClearButtons();
+  void RemoveButton(const std::string& label);
+  // Frees every button without drawing.
+  void FreeButtons();
+  void FreeButtons(bool restoreScreen);  // true: ClearButtons
+  // One animation tick of the animated buttons.
+  void TickButtonAnimations();
+  struct ButtonDelete {
+    void operator()(tagSBUTTON* button) const;
+  };
+  std::vector<std::unique_ptr<tagSBUTTON, ButtonDelete>> ButtonList;  // in creation order
+  // The surfaces the buttons draw over: "Work" (the screen before the buttons) and "Bg";
+  // units of the compositor. The sound library plays "focus" and "click" (not owned; none: silent).
+  TDIBUnit* Work = nullptr;
+  TDIBUnit* Bg = nullptr;
+  platform::SoundLibrary* Sound = nullptr;
 
   // --- Speaker names and faces ---
   void DoSpeakerRecord(const ScenarioRecord& r);
@@ -601,6 +622,12 @@ class TScnPlay {
   // Types a ruby link word whose "[" d1 d2 was read; false when the text ended inside it.
   bool TypeRubyWord(tagTXTLAYOUT* layout, const char* t, size_t& pos, int32_t d1, int32_t d2, int32_t& counted);
   void CallScenarioEnd();
+  // Buttons: the next save record (none beyond the last), the text-button drawing, the list.
+  tagBUTTONSAVE* TakeButtonSaveRecord();
+  void MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save);
+  void AddButton(std::unique_ptr<tagSBUTTON> button);
+  void ReleaseButton(tagSBUTTON* button);
+  size_t HoveredIndex() const;  // the list size when none is hovered
 
   // Script buffer: the file lies at its start; ReadPos always points at a record of it.
   std::unique_ptr<uint8_t[]> Buffer;
