@@ -351,10 +351,9 @@ class TScnPlay {
   };
   std::vector<std::unique_ptr<tagSBUTTON, ButtonDelete>> ButtonList;  // in creation order
   // The surfaces the buttons draw over: "Work" (the screen before the buttons) and "Bg";
-  // units of the compositor. The sound library plays "focus" and "click" (not owned; none: silent).
+  // units of the compositor.
   TDIBUnit* Work = nullptr;
   TDIBUnit* Bg = nullptr;
-  platform::SoundLibrary* Sound = nullptr;
 
   // --- Speaker names and faces ---
   void DoSpeakerRecord(const ScenarioRecord& r);
