@@ -350,10 +350,6 @@ class TScnPlay {
     void operator()(tagSBUTTON* button) const;
   };
   std::vector<std::unique_ptr<tagSBUTTON, ButtonDelete>> ButtonList;  // in creation order
-  // The surfaces the buttons draw over: "Work" (the screen before the buttons) and "Bg";
-  // units of the compositor.
-  TDIBUnit* Work = nullptr;
-  TDIBUnit* Bg = nullptr;
 
   // --- Speaker names and faces ---
   void DoSpeakerRecord(const ScenarioRecord& r);

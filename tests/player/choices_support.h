@@ -142,8 +142,14 @@ class ChoicesTest : protected BoxHolder, public PlayerTest {
     if (!player.Work) player.Work = box.CreateUnit(800, 600, "Work");
     if (!player.Bg) player.Bg = box.CreateUnit(800, 600, "Bg");
     player.Sound = &sound;
+  }
+
+  // Starts "main" over a scene of one colour: the screen, "Bg" and "Work".
+  void Start(const testsupport::ScenarioAssembler& a) {
+    PlayerTest::Start(a);
     FillUnit(*box.ScreenUnit, kWorkColour);
     FillUnit(*player.Bg, kWorkColour);
+    FillUnit(*player.Work, kWorkColour);
   }
 
   void SetPalette(int index, uint32_t rgb) {

@@ -150,7 +150,6 @@ TEST_F(ChoicesTest, KeysWalkTheButtonsRoundAndEnterSelects) {
 
 TEST_F(ChoicesTest, SelectingJumpsToTheTargetAndRestoresTheScreen) {
   Start(ThreeButtons());
-  FillUnit(*box.ScreenUnit, kWorkColour);
   RunToChoice();
   const int left = Button(1)->Left, top = Button(1)->Top, right = Button(1)->Right, bottom = Button(1)->Bottom;
   player.HoverTest(250, 170);
