@@ -65,7 +65,7 @@ void TScnPlay::HoverTest(int32_t x, int32_t y) {
     }
   }
   if (!matched && !ButtonList.empty()) UnfocusButton();
-  // The link-word half of the hover test follows here once link words are hovered.
+  if (!WindowHiddenByUser) HoverLinkWord(x, y);
 }
 
 void TScnPlay::FocusButton(tagSBUTTON* button) {
