@@ -161,8 +161,7 @@ void TScnPlay::FocusPrevButton() {
   FocusButton(ButtonList[i < n ? (i + n - 1) % n : n - 1].get());
 }
 
-void TScnPlay::SelectButton() {
-  tagSBUTTON* button = HoveredButton;
+void TScnPlay::SelectButton(tagSBUTTON* button) {
   if (!button) return;
   if (Sound) Sound->RV_PlayStaticWav("click", 50);
   const std::string target = button->Target;

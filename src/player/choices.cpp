@@ -267,6 +267,3 @@ void TScnPlay::DoAnimButtonRecord(const ScenarioRecord& r) {
   Dirty = true;
   UnfocusButton();
 }
-void TScnPlay::SelectButton(tagSBUTTON*) {}
-void TScnPlay::FocusNextButton() {}
-void TScnPlay::FocusPrevButton() {}

@@ -331,10 +331,11 @@ class TScnPlay {
   void DoAnimButtonRecord(const ScenarioRecord& r);
   // Pointer moves, resumes and the ends of transitions: focus the button under the point.
   void HoverTest(int32_t x, int32_t y);
-  // The keys of the choice wait: Down, Up, and Enter (which selects the hovered button).
+  // The keys of the choice wait: Down, Up, and Enter (which selects the focused button).
   void FocusNextButton();
   void FocusPrevButton();
-  void SelectButton();
+  // Selects a button (a click selects the hovered one); null does nothing.
+  void SelectButton(tagSBUTTON* button);
   void FocusButton(tagSBUTTON* button);
   void UnfocusButton();
   void DrawButtonNormal(tagSBUTTON* button);

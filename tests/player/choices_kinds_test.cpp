@@ -53,7 +53,7 @@ TEST_F(ChoicesTest, PictureButtonFromASet) {
   EXPECT_EQ(At(111, 230), kNormal);
 
   player.FocusNextButton();
-  player.SelectButton();
+  player.SelectButton(player.HoveredButton);
   EXPECT_TRUE(player.ButtonList.empty());
   EXPECT_TRUE(box.MBFList.empty());  // the set goes with the button
   EXPECT_EQ(At(111, 230), kFocused);  // a picture button's drawing stays
@@ -71,7 +71,9 @@ TEST_F(ChoicesTest, MissingSetDiscardsThePictureButtonAndKeepsItsRecord) {
   EXPECT_EQ(player.State.ButtonCount, 1);
   EXPECT_STREQ(player.State.Buttons[0].Name, "Sel.mbf");
   EXPECT_EQ(player.State.Buttons[0].Kind, 4);
-  EXPECT_EQ(messages.shown.size(), 1u);  // the archive reports the missing entry
+  // The archive reports the missing entry (this data archive has no cursor file either).
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_NE(messages.shown.back().text.find("Sel.mbf"), std::string::npos);
 }
 
 TEST_F(ChoicesTest, SetWithoutItsNormalPictureMakesNoButton) {
@@ -135,7 +137,7 @@ TEST_F(ChoicesTest, AnimationButtonFromTheDataArchiveRunsItsSequences) {
   EXPECT_EQ(player.FocusedButton, &b);
   EXPECT_EQ(b.Anim->Sequence, 1);
   sound.Clear();
-  player.SelectButton();  // a '.' target: the buttons stay
+  player.SelectButton(player.HoveredButton);  // a '.' target: the buttons stay
   EXPECT_EQ(StaticSounds(), (std::vector<std::string>{"RV_PlayStaticWav(click, 50)"}));
   EXPECT_EQ(b.Anim->Sequence, 2);
   EXPECT_EQ(player.LastSelectedButton, &b);

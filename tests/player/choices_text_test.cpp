@@ -154,7 +154,7 @@ TEST_F(ChoicesTest, SelectingJumpsToTheTargetAndRestoresTheScreen) {
   const int left = Button(1)->Left, top = Button(1)->Top, right = Button(1)->Right, bottom = Button(1)->Bottom;
   player.HoverTest(250, 170);
   sound.Clear();
-  player.SelectButton();
+  player.SelectButton(player.HoveredButton);
   EXPECT_EQ(StaticSounds(), (std::vector<std::string>{"RV_PlayStaticWav(click, 50)"}));
   EXPECT_TRUE(player.ButtonList.empty());
   EXPECT_EQ(player.State.ButtonCount, 0);
@@ -171,7 +171,7 @@ TEST_F(ChoicesTest, SelectingJumpsToTheTargetAndRestoresTheScreen) {
 TEST_F(ChoicesTest, NothingIsSelectedWithoutAHoveredButton) {
   Start(ThreeButtons());
   RunToChoice();
-  player.SelectButton();
+  player.SelectButton(player.HoveredButton);
   EXPECT_EQ(player.ButtonList.size(), 3u);
   EXPECT_EQ(player.Mode, PlayChoice);
   EXPECT_TRUE(StaticSounds().empty());
@@ -183,7 +183,7 @@ TEST_F(ChoicesTest, SelectingAMissingLabelGoesOnAfterTheWait) {
   RunToChoice();
   player.FocusNextButton();
   player.FocusNextButton();
-  player.SelectButton();
+  player.SelectButton(player.HoveredButton);
   EXPECT_TRUE(player.ButtonList.empty());
   player.Step(false);
   EXPECT_EQ(player.Flags[9], 1);
