@@ -89,14 +89,10 @@ void TMainForm::ResumePlayer() {
   if (FPlayer) FPlayer->SetSuspended(false);
 }
 void TMainForm::UpdateMovie() {}
-// Until the title screen exists, its first frame starts the game at once with the first scenario
-// file "スタート", as the title's start item will, when the scenario archive holds that file.
-void TMainForm::TitleStep() {
-  static const char kFirstFile[] = "\x83\x58\x83\x5e\x81\x5b\x83\x67";
-  if (!FPlayer || !FPlayer->ScenarioArchive || FPlayer->ScenarioArchive->IndexOf(kFirstFile) < 0) return;
-  StartScenarioFile(kFirstFile);
-  FMode = smGame;
-}
 void TMainForm::SavePanelIdle() {}
 
-void TMainForm::GoToTitle(bool) { FMode = smTitle; }
+// The save/load screen and the saved games come later; the title and the settings screen call these.
+void TMainForm::CloseSavePanelForTitle() {}
+void TMainForm::OpenSaveLoadPanel(bool) {}
+void TMainForm::LoadGameFile(const std::string&) {}
+void TMainForm::ResumeAfterLoad() {}

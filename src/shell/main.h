@@ -97,6 +97,7 @@ class TMainForm {
   bool FormCloseQuery();  // false refuses the close
   void FormClose();
   void FormDestroy();
+  void Close();  // the window's own close request, as its close box makes it
 
   // --- frame loop ---
   bool IdleFrame();  // one frame; returns Done
@@ -178,6 +179,33 @@ class TMainForm {
   void SetFullScreen();
   void SetWindowed();
 
+  // --- title screen (screens/title.cpp) ---
+  void GoToTitle(bool withOpening);
+  void TitleStep();
+  void TitleMenuSelect(int32_t index);
+  void DeleteTitleMenu(bool stopMusic);
+
+  // --- settings screen (screens/settings.cpp) ---
+  void OpenSettings();
+  void ConfigSelect(int32_t index);
+  void ConfigDrawn();
+  void DrawFontSample();
+  void CloseSettings();
+
+  // --- screen store and cursor (screen_store.cpp until the movie layer brings them) ---
+  void StoreScreen(bool toFade);
+  void RestoreScreen(bool fromFade);
+  void ShowBusyCursor();
+  void ShowNormalCursor();
+
+  // --- extras (filled by the extras screens) ---
+  void OpenExtras(int32_t screen);
+
+  // --- yes/no dialogs (dialogs.cpp) ---
+  void OpenConfirmDialog(const std::string& file, bool keepScreen);
+  void ConfirmDialogSelect(TMenuMan* sender, int32_t index);
+  void CloseConfirmDialog();
+
   // --- fields ---
   bool FNotShown = true;
   bool FInFrame = true;
@@ -237,6 +265,15 @@ class TMainForm {
   // Settings-file fields the shell reads, at their offsets in FSysFile.
   uint8_t& MessageSpeed() { return FSysFile[8]; }
   uint8_t& FullScreenSetting() { return FSysFile[10]; }
+  uint8_t& ScreenEffectSetting() { return FSysFile[12]; }
+  uint8_t& SoundOff() { return FSysFile[79]; }  // 1 music, 2 voices, 4 sound effects off
+  static constexpr size_t kFontFaceOffset = 14;
+  static constexpr size_t kFontFaceSize = 64;
+  static constexpr size_t kBgmVolumeOffset = 80;
+  static constexpr size_t kSeVolumeOffset = 82;
+  static constexpr size_t kVoiceVolumeOffset = 84;
+  static constexpr size_t kAutoWaitOffset = 86;
+  static constexpr size_t kCursorKindOffset = 93;
 
  private:
   // Start-up steps whose subsystems come later; each is named for what it will do.
@@ -262,8 +299,11 @@ class TMainForm {
   void EnableQuickLoad(bool enable);
   void FinishMovie();
   void UpdateMovie();
-  void GoToTitle(bool withMovie);
-  void TitleStep();
+  // Screens and steps still to come, called by the title and the settings screen.
+  void CloseSavePanelForTitle();
+  void OpenSaveLoadPanel(bool save);
+  void LoadGameFile(const std::string& fileName);
+  void ResumeAfterLoad();
   void SavePanelIdle();
   void PlayerStep(bool animate);
   void ResumePlayer();

@@ -1,12 +1,13 @@
 // The whole program on the sample game: the main routine with the real window (SDL's dummy
 // video driver), the real sound library (dummy audio), the real fonts and the sample game built
 // into a temporary install folder. A scripted event source pushes SDL events into the window's
-// queue: a click whenever the game waits for one, then a request to close, which the scripted
-// message box answers with OK. The clock is the fake one, so the frames' sleeps take no time.
+// queue: a click on the title's start item, a click whenever the game waits for one, then a
+// request to close, which the scripted message box answers with OK. The clock is the fake one, so the frames' sleeps take no time.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,7 +18,9 @@
 #include "platform/instance_lock.h"
 #include "platform/optical.h"
 #include "platform/sound_sdl.h"
+#include "menus/tmenuman.h"
 #include "player/scnplay.h"
+#include "resources/dibunit.h"
 #include "sample_game.h"
 #include "shell/main.h"
 #include "shell/texts.h"
@@ -88,6 +91,14 @@ class ScriptedWindow : public platform::Window {
       e.button.y = y;
       SDL_PushEvent(&e);
     }
+  }
+  void PushMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(host_.SdlWindow());
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
   }
   void PushClose() {
     SDL_Event e{};
@@ -193,6 +204,8 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   bool allMarked = true;  // every page waited at was marked read
   uint32_t firstSky = 0;  // the window's pixel in the sky of the first background, at the first page
   int clickedFrame = -1;
+  bool startClicked = false;
+  size_t titleMusic = 0;  // the sound calls made before the start was clicked
   window.afterFrame = [&](int frame) {
     if (closing) return;
     if (frame >= kMaxFrames) {
@@ -200,7 +213,19 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
       window.PushClose();
       return;
     }
-    if (!MainForm || !MainForm->FPlayer || MainForm->FMode != smGame) return;
+    if (!MainForm || !MainForm->FPlayer) return;
+    // The title screen, once built: a click on its start item begins the game.
+    if (MainForm->FMode == smTitle && MainForm->FSubState == 3 && MainForm->FTitleMenu && !startClicked) {
+      const TDIBUnit* start = MainForm->FTitleMenu->GetNormalPicture(0);
+      ASSERT_NE(start, nullptr);
+      startClicked = true;
+      titleMusic = sound.calls.size();
+      // The menu acts on the item under the pointer: a move onto it first.
+      window.PushMove(start->X + start->Width / 2, start->Y + start->Height / 2);
+      window.PushClick(start->X + start->Width / 2, start->Y + start->Height / 2);
+      return;
+    }
+    if (MainForm->FMode != smGame) return;
     const TScnPlay& p = *MainForm->FPlayer;
     scenario = p.ScenarioName;
     // A click is acted on at the next frame; wait until the game has moved before the next.
@@ -243,6 +268,14 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   EXPECT_NE(answer("RV_LoadStaticWav focus"), 0);
   // The first scene's music is a track of the music file.
   EXPECT_EQ(answer("RV_PlayWSM " + std::to_string(sample::kTrackMorning)), 1);
+
+  // The title played its music, and its start item began the game.
+  EXPECT_TRUE(startClicked);
+  ASSERT_LE(titleMusic, sound.calls.size());
+  std::vector<std::string> beforeStart;
+  for (size_t i = 0; i < titleMusic; ++i) beforeStart.push_back(sound.calls[i].first);
+  EXPECT_NE(std::find(beforeStart.begin(), beforeStart.end(), "RV_PlayWSM " + std::to_string(sample::kTrackTitle)),
+            beforeStart.end());
 
   // The first scenario file ran; its first pages were shown one after the other, each click
   // moving on to a later one.

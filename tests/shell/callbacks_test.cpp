@@ -49,10 +49,11 @@ class CallbacksTest : public ShellTest {
     f.FormShow();
     return f;
   }
-  // The first frame opens the title; the title's first frame starts スタート and steps it.
+  // The first frame opens the title; its start item starts スタート, which the next frame steps.
   void IntoTheGame(TMainForm& f) {
     f.IdleFrame();
     ASSERT_EQ(f.FMode, smTitle);
+    f.TitleMenuSelect(0);
     f.IdleFrame();
   }
 

@@ -16,6 +16,7 @@
 #include "shell/main.h"
 #include "support/arcg_writer.h"
 #include "support/bal_writer.h"
+#include "support/mbf_writer.h"
 #include "support/picture_writer.h"
 #include "support/fake_clock.h"
 #include "support/fake_host.h"
@@ -53,7 +54,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "x";
   }
-  // The data archive: the two menu sounds first, the layouts' window pictures, the cursor animation.
+  // The data archive: the two menu sounds first, the layouts' window pictures, the title menu, the
+  // cursor animation last.
   static std::vector<testsupport::ArcgEntry> DataEntries() {
     testsupport::PictureSpec window;
     window.width = 8;
@@ -62,13 +64,47 @@ class ShellTest : public ::testing::Test {
             {"SE", "A1_19290", {4, 5}},
             {"DATA", "MainWin.bmp", testsupport::WriteBM(window)},
             {"DATA", "N_SEL.BMP", testsupport::WriteBM(window)},
+            // タイトル.mbf: the title menu, its six items in a column.
+            {"DATA", "\x83\x5e\x83\x43\x83\x67\x83\x8b.mbf", MenuSet(TitleItems())},
             {"DATA", "Cursor.bal", balwriter::WriteBal({}, {})}};
+  }
+  // A picture set of buttons, 40 x 20 each, button i at (100, 100 + 30 i); "N_" pictures and, for
+  // names given with a leading '+', "S_" and "D_" pictures as well.
+  static std::vector<uint8_t> MenuSet(const std::vector<std::string>& names) {
+    std::vector<testsupport::MbfPicture> pictures;
+    for (size_t i = 0; i < names.size(); ++i) {
+      testsupport::PictureSpec spec;
+      spec.width = 40;
+      spec.height = 20;
+      spec.bits = 32;
+      spec.x = 100;
+      spec.y = int16_t(100 + 30 * i);
+      const bool full = !names[i].empty() && names[i][0] == '+';
+      const std::string name = full ? names[i].substr(1) : names[i];
+      pictures.push_back({"N_" + name, testsupport::WriteBM(spec)});
+      if (full) {
+        pictures.push_back({"S_" + name, testsupport::WriteBM(spec)});
+        pictures.push_back({"D_" + name, testsupport::WriteBM(spec)});
+      }
+    }
+    return testsupport::WriteMBF(pictures);
+  }
+  static std::vector<std::string> TitleItems() { return {"Start", "Load", "+Continue", "Settings", "Extras", "Exit"}; }
+  // The middle of button i of MenuSet.
+  static int ButtonX() { return 120; }
+  static int ButtonY(int i) { return 110 + 30 * i; }
+  // SYS\タイトル: the title picture, a small one.
+  static std::vector<testsupport::ArcgEntry> PictureEntries() {
+    testsupport::PictureSpec title;
+    title.width = 8;
+    title.height = 4;
+    return {{"SYS", "\x83\x5e\x83\x43\x83\x67\x83\x8b", testsupport::WriteBM(title)}};
   }
   // The five data files: a scenario archive with just its name tables, the data archive above, an
   // empty picture archive.
   void InstallAll() {
     testsupport::WriteBytes(install + "/Zarel.scb", testsupport::BuildArcg({{"", "FlgTbl", {0}}, {"", "RegTbl", {0}}}));
-    testsupport::WriteBytes(install + "/Zarel.BMX", testsupport::BuildArcg({}));
+    testsupport::WriteBytes(install + "/Zarel.BMX", testsupport::BuildArcg(PictureEntries()));
     testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(DataEntries(), {}, &dataLayout));
     Touch(install + "/Zarel.VPK");
     Touch(install + "/Zarel.WSM");
