@@ -198,9 +198,6 @@ class TMainForm {
   void ShowBusyCursor();
   void ShowNormalCursor();
 
-  // --- extras (filled by the extras screens) ---
-  void OpenExtras(int32_t screen);
-
   // --- yes/no dialogs (dialogs.cpp) ---
   void OpenConfirmDialog(const std::string& file, bool keepScreen);
   void ConfirmDialogSelect(TMenuMan* sender, int32_t index);

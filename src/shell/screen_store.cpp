@@ -1,6 +1,6 @@
 // The screen kept under a screen or a dialog: in "Store" under the save/load and settings
 // screens, in the player's "Fade" surface under a yes/no dialog. The cursor shapes wait for the
-// host's cursors and the extras for their screens.
+// host's cursors.
 #include "graphics/dibbox.h"
 #include "player/scnplay.h"
 #include "shell/main.h"
@@ -17,4 +17,3 @@ void TMainForm::RestoreScreen(bool fromFade) {
 
 void TMainForm::ShowBusyCursor() {}
 void TMainForm::ShowNormalCursor() {}
-void TMainForm::OpenExtras(int32_t) {}
