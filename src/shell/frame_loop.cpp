@@ -89,10 +89,7 @@ void TMainForm::ResumePlayer() {
   if (FPlayer) FPlayer->SetSuspended(false);
 }
 void TMainForm::UpdateMovie() {}
-void TMainForm::SavePanelIdle() {}
 
-// The save/load screen and the saved games come later; the title and the settings screen call these.
-void TMainForm::CloseSavePanelForTitle() {}
-void TMainForm::OpenSaveLoadPanel(bool) {}
+// The saved games come later; the title calls these.
 void TMainForm::LoadGameFile(const std::string&) {}
 void TMainForm::ResumeAfterLoad() {}

@@ -133,9 +133,4 @@ void TMainForm::FormDeactivate() { StopSkipping(); }
 
 // --- receivers of screens still to come ---
 
-bool TMainForm::SavePanelOpen() const { return false; }
-bool TMainForm::SavePanelKeyDown(uint16_t, platform::ShiftState) { return false; }
-bool TMainForm::SavePanelMouseDown(int, platform::ShiftState, int, int) { return false; }
-bool TMainForm::SavePanelMouseMove(platform::ShiftState, int, int) { return false; }
-void TMainForm::SavePanelDblClick() {}
 void TMainForm::StopMovie() {}

@@ -271,7 +271,6 @@ void TMainForm::LoadCursorAnimation() {
   FDataArchive->Detach();  // the set closes the handle
   FBox->AddBal(handle, "CURSOR");
 }
-void TMainForm::CreateSavePanel() {}
 void TMainForm::EnableQuickLoad(bool) {}
 void TMainForm::FinishMovie() {}
 void TMainForm::StopSkipping() {

@@ -151,7 +151,7 @@ class TMainForm {
   // Hands a press or a move to one receiver; true when it reports the event handled.
   bool DeliverMouseDown(TInputReceiver r, int button, platform::ShiftState shift, int x, int y);
   bool DeliverMouseMove(TInputReceiver r, platform::ShiftState shift, int x, int y);
-  // Receivers whose screens are still to come; until then they are closed and take nothing.
+  // The save/load screen's receivers (save_load.cpp): they take nothing while it is closed.
   bool SavePanelOpen() const;
   bool SavePanelKeyDown(uint16_t key, platform::ShiftState shift);
   bool SavePanelMouseDown(int button, platform::ShiftState shift, int x, int y);
@@ -174,6 +174,12 @@ class TMainForm {
   void OpenRecollection();
   void ShowRecollectionPage();
   void DisableUnseenScenes(TMenuMan& menu);
+
+  // --- save/load screen (save_load.cpp) ---
+  // Opens the screen in save or load mode over the current mode, which it returns to.
+  void OpenSaveLoadPanel(bool save);
+  // Hands a game just loaded to the game mode (the screen's load, the title's continue).
+  void ResumeAfterLoad();
 
   // --- display ---
   void SetFullScreen();
@@ -296,11 +302,10 @@ class TMainForm {
   void EnableQuickLoad(bool enable);
   void FinishMovie();
   void UpdateMovie();
-  // Screens and steps still to come, called by the title and the settings screen.
+  // The save/load screen closed when the title is entered (save_load.cpp).
   void CloseSavePanelForTitle();
-  void OpenSaveLoadPanel(bool save);
+  // Steps still to come, called by the title.
   void LoadGameFile(const std::string& fileName);
-  void ResumeAfterLoad();
   void SavePanelIdle();
   void PlayerStep(bool animate);
   void ResumePlayer();
