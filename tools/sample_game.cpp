@@ -71,6 +71,8 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     std::vector<Entry> pictures = MakePictureArchive(glyphs.get());
     const std::vector<Entry> events = MakeEventPictures(glyphs.get());
     pictures.insert(pictures.end(), events.begin(), events.end());
+    const std::vector<Entry> saveScreen = MakeSaveScreenMenus(glyphs.get());
+    data.insert(data.end(), saveScreen.begin(), saveScreen.end());
     data.insert(data.end(), sounds.effects.begin(), sounds.effects.end());
 
     const std::filesystem::path dir(folder);

@@ -3,6 +3,7 @@
 // Each part of the content is made by its own file:
 //   sample_pictures.cpp  backgrounds, event pictures, characters and the rule picture (picture
 //                        archive); window pictures, menus, faces, name plates, the cursor (data archive)
+//   sample_save_screen.cpp  the save/load screen's save menu and page menus (data archive)
 //   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
 //   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
@@ -59,6 +60,8 @@ std::vector<Entry> MakeDataPictures(platform::GlyphSource* glyphs);
 // (data archive).
 std::vector<Entry> MakeEventPictures(platform::GlyphSource* glyphs);
 std::vector<Entry> MakeExtrasMenus(platform::GlyphSource* glyphs);
+// The save/load screen's menus: "DATA\SaveMenu.mbf" and "DATA\ファイルP1.mbf".."DATA\ファイルP12.mbf".
+std::vector<Entry> MakeSaveScreenMenus(platform::GlyphSource* glyphs);
 // Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
 std::vector<Entry> MakeScenario(const Sounds& sounds);
 
