@@ -6,6 +6,7 @@
 
 #include "graphics/txtlayout.h"
 #include "resources/dibunit.h"
+#include "save/save_panel.h"
 #include "platform/bytes.h"
 #include "screens_fixture.h"
 #include "shell/texts.h"
@@ -182,7 +183,7 @@ TEST_F(SettingsTest, WaysOutAndWhatTheyRestore) {
     TShellMode mode;
   } cases[] = {
       {false, "", smTitle}, {false, "select_01", smTitle}, {true, "", smGame},
-      {true, "select_02", smGame}, {true, "select_03", smGame}, {true, "select_04", smDialog},
+      {true, "select_02", smSaveLoad}, {true, "select_03", smSaveLoad}, {true, "select_04", smDialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.fromGame ? "game " : "title ") + c.leave);
@@ -206,6 +207,12 @@ TEST_F(SettingsTest, WaysOutAndWhatTheyRestore) {
       EXPECT_EQ(f.FDialogKind, 2);
       EXPECT_TRUE(f.FSettingsMenu) << "the screen stays beneath the dialog";
       EXPECT_EQ(f.FDialogReturnMode, smSettings);
+    } else if (c.mode == smSaveLoad) {
+      // Closed first, then the save/load screen opens over the game in the mode of the button.
+      EXPECT_FALSE(f.FSettingsMenu);
+      EXPECT_TRUE(f.SavePanelOpen());
+      EXPECT_EQ(f.FSavePanel->SaveMode, std::string(c.leave) == "select_02");
+      EXPECT_EQ(f.FReturnMode, smGame);
     } else {
       EXPECT_FALSE(f.FSettingsMenu);
       EXPECT_EQ(std::vector<uint8_t>(screen->Pixels, screen->Pixels + 2400), before) << "the stored screen is back";

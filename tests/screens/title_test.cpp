@@ -74,7 +74,7 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
     bool musicStopped;
   } cases[] = {
       {0, smGame, false, true},     // start: the scenario runs
-      {1, smTitle, true, false},    // load: the save/load screen, over the title
+      {1, smSaveLoad, true, false}, // load: the save/load screen, over the title
       {2, smTitle, true, true},     // continue: the quick save is loaded over the stopped game
       {3, smSettings, true, false}, // settings over the title
       {4, smExtras, false, true},   // extras: the gallery takes over
@@ -103,8 +103,13 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
     if (c.index == 2) {
       EXPECT_FALSE(f.FPlayer->OnScenarioEnd);
     }
-    if (c.index != 4) {
-      EXPECT_TRUE(messages.shown.empty()) << "every screen the title opens was found";  // no gallery set here
+    if (c.index != 4 && c.index != 1) {
+      EXPECT_TRUE(messages.shown.empty()) << "every screen the title opens was found";  // no gallery or save menu here
+    }
+    if (c.index == 1) {
+      EXPECT_TRUE(f.SavePanelOpen());
+      EXPECT_EQ(f.FReturnMode, smTitle);
+      EXPECT_TRUE(f.FTitleMenu->Locked);
     }
     if (c.index == 3) {
       EXPECT_TRUE(f.FSettingsOverTitle);
