@@ -283,6 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!testsupport::WriteScenarioArchive(files.scenario, {{"main", Bytes(data, data + size)}, {"sub", SubFile()}}))
     return 0;
 
+  std::srand(1);  // the row jitter of one transition type draws from rand
   FakeMessageBoxes messages;
   FakeSoundLibrary sound;
   FakeGlyphs glyphs;
