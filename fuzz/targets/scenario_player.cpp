@@ -95,13 +95,16 @@ struct Files {
                                           {"EFF", "R01", Picture(64, 48, 8)},
                                           {"", "BAD", testsupport::Bytes("BM not a picture")},
                                       }));
-    testsupport::MbfPicture plate{kA, Picture(20, 10, 32, 15, 200)};
+    const std::vector<testsupport::MbfPicture> set = {{kA, Picture(20, 10, 32, 15, 200)},
+                                                      {"n", Picture(30, 12, 32, 40, 40)},
+                                                      {"f", Picture(30, 12, 24, 40, 40)}};
     testsupport::WriteBytes(data, testsupport::BuildArcg({
                                       {"DATA", "Cursor.bal", CursorFile()},
                                       {"DATA", "MainWin.bmp", Picture(400, 88, 32, 0, 212)},
                                       {"DATA", "N_SEL.BMP", Picture(120, 16, 32)},
-                                      {"DATA", "SET1.mbf", testsupport::WriteMBF({plate})},
+                                      {"DATA", "SET1.mbf", testsupport::WriteMBF(set)},
                                       {"DATA", "ANIM.bal", CursorFile()},
+                                      {"DATA", "ANIM", CursorFile()},
                                       {"FACE", "F01.bmp", Picture(12, 12, 32, 350, 220)},
                                       {"SE", "S01", MakeToneWav(440, 10)},
                                   }));
@@ -228,14 +231,16 @@ std::vector<Bytes> Seeds() {
       [](A& a) { a.Title("T").Flag('+', 1).Flag('-', 1).Register('=', 2, 7).Register('+', 2, -9).Register('-', 5000, 1); },
       [](A& a) { a.Part('O', 'x', "C1").Part('A', 'L', "A1").Part('M', 'x', "SET1").Part('A', 'W', "-A1"); },
       [](A& a) { a.HostCommand("OpenMenu").HostCommand("AutoSave").HostCommand(""); },
-      [](A& a) { a.MultiCellButton(3, "ANIM.C1", "@sub:a", "L1").Dot(DotChoiceWait); },
+      [](A& a) { a.Button(50, 50, "L0", "@sub:a", "AANIM").MultiCellButton(3, "ANIM.C1", "@sub:a", "L1")
+                     .MultiCellButton(4, "CURSOR.C1", "x", "L2").Dot(DotChoiceWait); },
       [](A& a) { a.Speaker(kA, "F01").TextId(5).Text(kI).PageEnd().Speaker("", "").Speaker(kKanji, "none"); },
       [](A& a) { a.Wait(0).Wait(3).Wait(-2); },
       [](A& a) { a.Sound(80, 1, "S01.wav").Sound(-5, 0, "S01.wav").Sound(0, 0, "").Sound(50, 0, "none"); },
       [](A& a) { a.Music('x', 3).Music('>', 3).Music('<', 4).Music('x', 0); },
       [](A& a) { a.Jump("x").Label("x").Jump("@sub:a").Call("@sub:b").Jump("nolabel").Call("@nofile"); },
       [](A& a) { a.Call("@sub:b").Call("@sub:a").FileEndFF(); },
-      [](A& a) { a.ButtonOrigin(100, 100, 0, 40).Button(10, 10, "L1", "@sub:a", "MSET1").Button(10, 50, "L2", "x", kEvent)
+      [](A& a) { a.ButtonOrigin(100, 100, 0, 40).Button(10, 10, "L1", "@sub:a", "MDATA\\SET1.mbf").Button(10, 50, "L2", "x", "\x91\x49\x91\xf0\x83\x70\x83\x6c\x83\x8b")
+                     .Button(10, 90, "L3", "@sub:c", "OCURSOR")
                      .Button(0, 0, "-L1", "", "").Dot(DotChoiceWait).ClearButtons(); },
       [](A& a) { a.Choice(kA, "@sub:a").Choice(kI, "@sub:c").Dot(DotChoiceWait); },
       [](A& a) { a.Voice(VoiceRef(0, 16, 8)).Voice(VoiceRef(0xFF, 0, 0)).TextId(6).Text(kA).PageEnd(); },
