@@ -97,7 +97,7 @@ void TScnPlay::RunModeAction(bool& again) {
 
 void TScnPlay::Step(bool animate) {
   RepaintPending = false;
-  RecordBudget = kRecordsPerStep;
+  RecordBudget = RecordsPerStep;
   for (int iteration = 0; iteration < kIterationsPerStep; ++iteration) {
     Animate = animate;
     HandleMove();

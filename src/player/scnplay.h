@@ -151,6 +151,8 @@ class TScnPlay {
   // waiting record therefore ends the frame after this many records and goes on at the next
   // step; no real frame comes near it.
   static constexpr int kRecordsPerStep = 65536;
+  // The bound in force; a host that runs many short games (the fuzz target) lowers it.
+  int RecordsPerStep = kRecordsPerStep;
   // Iterations of one Step's loop (each action that asks to run again is one).
   static constexpr int kIterationsPerStep = 4096;
   // Deepest call nesting; a call beyond it is not made and play goes on after the call record.
