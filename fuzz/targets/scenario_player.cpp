@@ -16,13 +16,13 @@
 
 #include "graphics/dibbox.h"
 #include "graphics/txtlayout.h"
+#include "platform/messages.h"
 #include "player/scnplay.h"
 #include "resources/arcload.h"
 #include "seeds.h"
 #include "support/arcg_writer.h"
 #include "support/bal_writer.h"
 #include "support/fake_glyphs.h"
-#include "support/fake_messages.h"
 #include "support/fake_sound.h"
 #include "support/mbf_writer.h"
 #include "support/picture_writer.h"
@@ -36,6 +36,9 @@ using Bytes = std::vector<uint8_t>;
 
 // Frames of one run; a click every few of them lets waits end.
 constexpr int kSteps = 200;
+// Records one frame may run. A loop without a wait runs the whole bound every frame, and at
+// the program's bound of 65536 a loop of picture loads or file jumps takes minutes.
+constexpr int kRecordsPerStep = 256;
 constexpr int32_t kGlyphCache = 32;
 // Half the game's screen: each run makes and clears every work surface, and the time goes there.
 constexpr int32_t kScreenWidth = 400, kScreenHeight = 300;
@@ -121,7 +124,18 @@ Files& TheFiles() {
   return files;
 }
 
-std::unique_ptr<TArcLoad> OpenArchive(const std::string& path, FakeMessageBoxes& messages) {
+// Message boxes answered at once and only counted: a scenario may show the same message in
+// every record of a loop.
+class QuietMessages : public platform::MessageBoxes {
+ public:
+  platform::MessageAnswer Show(const std::string&, const std::string&, platform::MessageButtons buttons) override {
+    ++shown;
+    return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::Yes : platform::MessageAnswer::Ok;
+  }
+  int shown = 0;
+};
+
+std::unique_ptr<TArcLoad> OpenArchive(const std::string& path, QuietMessages& messages) {
   auto arc = std::make_unique<TArcLoad>(&messages);
   if (!arc->Open(path)) return nullptr;
   return arc;
@@ -289,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
 
   std::srand(1);  // the row jitter of one transition type draws from rand
-  FakeMessageBoxes messages;
+  QuietMessages messages;
   FakeSoundLibrary sound;
   FakeGlyphs glyphs;
   glyphs.fallback = FakeGlyphs::Block(6, 6, 63, 1, 10, 8);
@@ -310,6 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.PictureArchive = OpenArchive(files.pictures, messages);
     player.SetVoicePack(files.voices);
     player.SetTextSpeed(1);
+    player.RecordsPerStep = kRecordsPerStep;
     player.OnHostCommand = [](const std::string&) { return 0; };
     player.OnMovie = [](const std::string&) { return 0; };
     player.OnFileChange = [](const std::string&) { return 0; };
@@ -320,6 +335,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int step = 0; step < kSteps && player.Running; ++step) {
         FeedInput(player, step);
         player.Step(true);
+        sound.Clear();  // the fakes' records only grow
+        glyphs.calls.clear();
       }
     }
     player.StopScenario();
