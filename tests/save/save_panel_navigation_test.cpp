@@ -136,10 +136,18 @@ TEST_F(SavePanelTest, PageButtonsChangeThePageAndClearTheSelection) {
   WriteSave(1);
   Panel().Open(false);
   EXPECT_EQ(Panel().Selected, 0);
+  sound.Clear();
   EXPECT_TRUE(Click(PageButton(2)));
   EXPECT_EQ(Panel().Page, 2);
   EXPECT_EQ(Panel().Selected, -1);
   EXPECT_FALSE(ExecEnabled());
+  // The save menu sounds its focus and its click; the page menus have no sound.
+  EXPECT_EQ(sound.Log("RV_PlayStaticWav"),
+            (std::vector<std::string>{"RV_PlayStaticWav(focus, 50)", "RV_PlayStaticWav(click, 50)"}));
+  sound.Clear();
+  EXPECT_TRUE(Click(Slot(0)));
+  EXPECT_EQ(Panel().Selected, 0);
+  EXPECT_EQ(sound.Count("RV_PlayStaticWav"), 0u);
   EXPECT_TRUE(Click(PageButton(11)));
   EXPECT_EQ(Panel().Page, 11);
   EXPECT_TRUE(Click(PageButton(0)));
