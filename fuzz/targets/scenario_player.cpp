@@ -323,7 +323,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.DataArchive = std::move(dataArchive);
     player.PictureArchive = OpenArchive(files.pictures, messages);
     player.SetVoicePack(files.voices);
-    player.SetTextSpeed(1);
+    // The settings the user may have chosen, picked by the input so that each input always
+    // runs with the same ones.
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    const int32_t speeds[] = {1, 0, 3, 1};
+    player.SetTextSpeed(speeds[hash & 3]);
+    player.SetAutoTextSpeed(int32_t(hash >> 2 & 3));
+    player.SetAutoPageWait(int32_t(hash >> 4 & 7));
+    player.SetScreenEffect(int32_t(hash >> 7 & 3));
+    player.SetSkipMode((hash >> 9 & 1) != 0);
+    player.StartupLatch = true;
     player.RecordsPerStep = kRecordsPerStep;
     player.OnHostCommand = [](const std::string&) { return 0; };
     player.OnMovie = [](const std::string&) { return 0; };
@@ -332,6 +342,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     player.OnScenarioEnd = [](int32_t) {};
 
     if (player.StartScenario("main")) {
+      if (hash >> 10 & 1) player.SetAutoMode(true);
       for (int step = 0; step < kSteps && player.Running; ++step) {
         FeedInput(player, step);
         player.Step(true);
