@@ -47,7 +47,7 @@ bool TScnPlay::RunRecords() {
       }
       case ScnCommand::Text:
         CurrentText = r;
-        AppendBacklogText(r);
+        AddBacklogLine(r.Str(2));
         Mode = PlayTyping;
         if (page) {
           if (page->RecordCount == 0) BeginWindowText(page);
@@ -58,7 +58,7 @@ bool TScnPlay::RunRecords() {
         return false;
       case ScnCommand::PageEnd:
         if (Frameless) break;
-        AppendBacklogSeparator();
+        AddBacklogLine("/");
         if (page) {
           page->Flags |= tagWINPAGE::kPageEnded;
           if (!page->NoWait)

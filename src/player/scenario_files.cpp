@@ -163,7 +163,7 @@ void TScnPlay::NewGameReset() {
   GalleryMode = false;
   ReplayMode = false;
   ClickQueued = false;
-  ClearBacklog();
+  ClearHistory();
   MusicTrack = 0;
   FreePreloadedSets();
   TextColor = 15;

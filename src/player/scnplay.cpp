@@ -8,7 +8,7 @@ TScnPlay::TScnPlay() {
   Buffer = std::make_unique<uint8_t[]>(kInitialBufferSize);
   Capacity = kInitialBufferSize;
   Backlog = std::make_unique<uint8_t[]>(kBacklogSize);
-  ClearBacklog();
+  ClearHistory();
   ClearFlagsAndRegisters();
 }
 

@@ -317,15 +317,23 @@ class TScnPlay {
   void UnhighlightLinkWord();
 
   // --- Backlog ---
-  void AppendBacklogText(const ScenarioRecord& r);
-  void AppendBacklogSeparator();
-  void ClearBacklog();
+  static constexpr int32_t kBacklogEntries = 256;
+  static constexpr size_t kBacklogEntrySize = 64;
+  static constexpr int32_t kVoiceIconSlots = 32;
+  void ClearHistory();
+  void AddBacklogLine(const std::string& text);  // a text line, or "/" for a page end
   void AddBacklogSpeaker(const std::string& name);
+  // Entry i counted from the oldest (past the newest: the newest); null while empty.
+  uint8_t* BacklogEntry(int32_t i);
+  void ToggleBacklog();
+  void OpenBacklog();
   void CloseBacklog();
   void DrawBacklogPage();
   bool HoverVoiceIcon(int32_t x, int32_t y);  // true when an icon was drawn
   // The hovered voice icon's reference becomes the current voice and is played again.
   void ReplayHoveredVoiceIcon();
+  void BacklogBarSelect(int32_t item);
+  void LoadScrollBar(const std::string& name);
 
   // --- Choices and buttons ---
   void DoButtonRecord(const ScenarioRecord& r);
@@ -546,10 +554,23 @@ class TScnPlay {
   int32_t Wave[kWaveEntries] = {};
   // 20. Awaited animation
   SOANM* AwaitedAnimation = nullptr;
-  // 21. Backlog ring
+  // 21. Backlog ring: 256 entries of 64 bytes; the write index counts every entry written
+  // since the last clear (entry write mod 256 is the next), the count is 0-256. Both are
+  // stored raw in save files and read as u32.
   std::unique_ptr<uint8_t[]> Backlog;
   int32_t BacklogWrite = 0;
   int32_t BacklogCount = 0;
+  // The voice icons of the page shown (state 0 pending, 1 shown, 2 hovered); not saved.
+  struct tagVOICEICON {
+    int32_t Index = 0;
+    int32_t State = 0;
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;  // screen coordinates, right and bottom exclusive
+    const uint8_t* Voice = nullptr;                    // the 20-byte reference inside its entry
+  };
+  tagVOICEICON VoiceIcons[kVoiceIconSlots];
+  int32_t VoiceIconCount = 0;
+  int32_t HoveredVoiceIcon = -1;
+  tagTXTLAYOUT* BacklogLayout = nullptr;  // the compositor's layout "History" while open
   // 22. Archive readers, handed over by the host and owned by the player
   std::unique_ptr<TArcLoad> ScenarioArchive;
   std::unique_ptr<TArcLoad> DataArchive;
