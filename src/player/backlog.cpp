@@ -8,8 +8,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/dibbox.h"
+#include "graphics/soanm.h"
+#include "graphics/txtlayout.h"
+#include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "platform/sjis.h"
+#include "platform/sound.h"
 #include "player/scnplay.h"
 
 namespace {
@@ -88,8 +93,245 @@ uint8_t* TScnPlay::BacklogEntry(int32_t i) {
   return Backlog.get() + slot * kEntry;
 }
 
-// The backlog view is still to come; while it cannot open, nothing reaches these.
-void TScnPlay::CloseBacklog() {}
-void TScnPlay::DrawBacklogPage() {}
-bool TScnPlay::HoverVoiceIcon(int32_t, int32_t) { return false; }
-void TScnPlay::ReplayHoveredVoiceIcon() {}
+// ---------------------------------------------------------------- the view
+
+namespace {
+
+constexpr int32_t kBarDown = 0;    // one line toward the newest
+constexpr int32_t kBarUp = 1;      // one line toward the oldest
+constexpr int32_t kBarSlider = 2;  // its value is the first entry shown
+constexpr int32_t kBarClose = 3;
+
+constexpr int32_t kViewTop = 8;     // the page starts higher than the layout's own rectangle
+constexpr int32_t kViewWiden = 50;  // and reaches further right
+constexpr int32_t kLineIndent = 25;
+constexpr int32_t kIconIndent = 8;
+constexpr int32_t kIconRight = 668;
+constexpr int32_t kIconCorner = 32;
+constexpr uint32_t kIconPen = 0xFF0000;         // blue, as a colour value
+constexpr uint32_t kIconHoveredPen = 0xFFFF00;  // cyan
+constexpr int16_t kSpeakerColor = 9;
+constexpr int16_t kLineColor = 7;
+constexpr int32_t kMenuSoundVolume = 50;
+
+// "History"
+const char kHistoryLayout[] = "History";
+
+tagDIRTYRECT Inclusive(const tagRECT& r) { return tagDIRTYRECT{r.left, r.top, r.right - 1, r.bottom - 1}; }
+
+void StopIcon(TDIBBox* box, SOANM* icon) {
+  if (!icon || icon->Frame == -1) return;
+  box->EraseAnim(icon);
+  icon->Frame = -1;
+}
+
+void DrawIconFrame(TDIBBox* box, const TScnPlay::tagVOICEICON& icon, uint32_t colour) {
+  box->SetPen(0, 2, colour);
+  const tagRECT r{icon.Left, icon.Top, icon.Right, icon.Bottom};
+  box->RoundRect(&r, kIconCorner, kIconCorner);
+}
+
+}  // namespace
+
+void TScnPlay::ScrollBarDelete::operator()(TMenuMan* menu) const { delete menu; }
+
+void TScnPlay::ToggleBacklog() {
+  if (BacklogOpen || BacklogCount == 0) {
+    CloseBacklog();
+    return;
+  }
+  if (Suspended && Box && Msg) {
+    Box->DrawUnit(nullptr, Msg, 0, 0);
+    WindowShown = true;
+    if (auto f = OnWindowVisibleChange) f(true);
+  }
+  OpenBacklog();
+}
+
+void TScnPlay::OpenBacklog() {
+  if (BacklogCount == 0 || !Box) return;
+  tagTXTLAYOUT* layout = Box->FindLayout(kHistoryLayout);
+  if (!layout || layout->Lines <= 0) return;  // nothing to draw the page with
+
+  SetSuspended(true);
+  FinishTyping();
+  StopIcon(Box, ClickIcon);
+  StopIcon(Box, PageIcon);
+
+  VoiceIconCount = 0;
+  BacklogLayout = layout;
+  Box->CalcLayoutRect(layout);
+  layout->TextRect.top = kViewTop;
+  layout->TextRect.right += kViewWiden;
+
+  Box->CopyUnit(Msg, nullptr);
+  Box->DrawUnitHalf(nullptr, Bg, 0, 0);
+  Box->CopyUnit(Work, nullptr);
+
+  WindowShown = false;
+  if (auto f = OnWindowVisibleChange) f(false);
+  BacklogOpen = true;
+
+  if (ScrollBar) {
+    ScrollBar->SetSliderMin(kBarSlider, 0);
+    ScrollBar->SetSliderMax(kBarSlider, std::min(BacklogCount, kBacklogEntries) - layout->Lines);
+    ScrollBar->SetSliderValue(kBarSlider, ScrollBar->GetSliderMax(kBarSlider));
+    ScrollBar->OnSelect = [this](TMenuMan*, int32_t item) { BacklogBarSelect(item); };
+    ScrollBar->DrawTarget = Work;
+    ScrollBar->OnSound = [this](TMenuMan*, int32_t event) {
+      // "click" for a choice, "focus" when an item gains the pointer.
+      if (!Sound) return;
+      if (event == 0) Sound->RV_PlayStaticWav("click", kMenuSoundVolume);
+      if (event == 1) Sound->RV_PlayStaticWav("focus", kMenuSoundVolume);
+    };
+    ScrollBar->SetActive(true);
+    ScrollBar->Draw();
+  }
+  DrawBacklogPage();
+  Present();
+}
+
+void TScnPlay::DrawBacklogPage() {
+  VoiceIconCount = 0;
+  HoveredVoiceIcon = -1;
+  tagTXTLAYOUT* layout = BacklogLayout;
+  if (!Box || !layout) return;
+
+  Box->DrawRectHalf(nullptr, Bg, Inclusive(layout->TextRect));
+  Box->SetHollowBrush();
+  Box->SetPen(0, 2, kIconPen);
+
+  const int32_t count = std::min(BacklogCount, kBacklogEntries);
+  if (count <= 0) return;
+  const int32_t first = ScrollBar ? ScrollBar->GetSliderValue(kBarSlider) : 0;
+  const int32_t end = std::min(first + layout->Lines, count);
+
+  layout->Line = 0;
+  layout->CharPos = 0;
+  int32_t pending = -1;
+  // An entry's text ends at its first NUL or at the end of the entry (one read from a save
+  // file need not hold a NUL), so it is drawn from a copy that always ends in one.
+  char text[kEntry + 1];
+  for (int32_t i = first; i < end; ++i) {
+    const uint8_t* entry = BacklogEntry(i);
+    std::memcpy(text, entry, kEntry);
+    text[kEntry] = 0;
+
+    if (text[0] == '/' && text[1] == 0) {
+      Box->NewLine(layout);
+      if (pending >= 0) {
+        tagVOICEICON& icon = VoiceIcons[pending];
+        icon.Bottom = layout->PenY - layout->Descent - 8;
+        DrawIconFrame(Box, icon, kIconPen);
+        icon.State = 1;
+        pending = -1;
+      }
+      continue;
+    }
+
+    if (text[0] == '%') {
+      Box->BeginText(layout, layout->Line, text + 1);
+      layout->MainColor = kSpeakerColor;
+      // '#' after the name's NUL, with the whole reference inside the entry, marks a voice.
+      const size_t nul = std::strlen(text);
+      const bool voice = nul + 2 + kVoiceBytes <= kEntry && entry[nul + 1] == '#';
+      pending = -1;
+      if (voice && VoiceIconCount < kVoiceIconSlots) {
+        pending = VoiceIconCount++;
+        tagVOICEICON& icon = VoiceIcons[pending];
+        icon = tagVOICEICON{};
+        icon.Index = pending;
+        icon.State = 0;
+        icon.Voice = entry + nul + 2;
+        icon.Left = layout->X + kIconIndent;
+        icon.Right = kIconRight;
+        icon.Top = layout->PenY - layout->Descent + 2;
+      }
+    } else {
+      Box->BeginText(layout, layout->Line, text);
+      layout->MainColor = kLineColor;
+      layout->PenX += kLineIndent;
+    }
+    Box->DrawLayoutText(nullptr, layout);
+    Box->NewLine(layout);
+  }
+  layout->Text = nullptr;  // the copy goes now
+
+  Box->TextColorIndex = 15;
+  HoverVoiceIcon(PointerX, PointerY);
+  Present();
+}
+
+bool TScnPlay::HoverVoiceIcon(int32_t x, int32_t y) {
+  HoveredVoiceIcon = -1;
+  if (!Box) return false;
+  Box->SetHollowBrush();
+  bool drawn = false;
+  for (int32_t i = 0; i < VoiceIconCount && i < kVoiceIconSlots; ++i) {
+    tagVOICEICON& icon = VoiceIcons[i];
+    if ((icon.State == 1 || icon.State == 2) && icon.Left <= x && x < icon.Right && icon.Top <= y && y < icon.Bottom) {
+      icon.State = 2;
+      DrawIconFrame(Box, icon, kIconHoveredPen);
+      HoveredVoiceIcon = icon.Index;
+      drawn = true;
+    } else if (icon.State == 2) {
+      icon.State = 1;  // no longer hovered: drawn once in blue, then left alone
+      DrawIconFrame(Box, icon, kIconPen);
+      drawn = true;
+    }
+  }
+  return drawn;
+}
+
+void TScnPlay::ReplayHoveredVoiceIcon() {
+  if (HoveredVoiceIcon < 0 || HoveredVoiceIcon >= VoiceIconCount || HoveredVoiceIcon >= kVoiceIconSlots) return;
+  const tagVOICEICON& icon = VoiceIcons[HoveredVoiceIcon];
+  if (!icon.Voice) return;
+  std::memcpy(VoiceRef, icon.Voice, kVoiceBytes);
+  ReplayVoice();
+}
+
+void TScnPlay::CloseBacklog() {
+  if (ScrollBar) ScrollBar->SetActive(false);
+  ClearVoiceReference();
+  if (Box && Msg) Box->DrawUnit(nullptr, Msg, 0, 0);
+
+  BacklogOpen = false;
+  SetSuspended(false);
+  if (auto f = OnBacklogClose) f(this);
+  WindowShown = true;
+  if (auto f = OnWindowVisibleChange) f(true);
+  NotifyWindowState();
+
+  ClickQueued = false;
+  MoveQueued = true;
+  HandleMove();
+  Dirty = true;
+}
+
+void TScnPlay::BacklogBarSelect(int32_t item) {
+  if (!ScrollBar) return;
+  const int32_t value = ScrollBar->GetSliderValue(kBarSlider);
+  if (item == kBarDown) {
+    ScrollBar->SetSliderValue(kBarSlider, value + 1);
+    DrawBacklogPage();
+  } else if (item == kBarUp) {
+    ScrollBar->SetSliderValue(kBarSlider, value - 1);
+    DrawBacklogPage();
+  } else if (item == kBarClose) {
+    CloseBacklog();
+  }
+}
+
+void TScnPlay::LoadScrollBar(const std::string& name) {
+  ScrollBarOwner.reset();
+  ScrollBar = nullptr;
+  if (!Box) return;
+  ScrollBarOwner.reset(new TMenuMan(Box));
+  ScrollBar = ScrollBarOwner.get();
+  if (DataArchive && DataArchive->Find(name)) {
+    ScrollBar->Load(DataArchive->Path, DataArchive->Handle);  // the set's loader closes the handle
+    DataArchive->Detach();
+  }
+  ScrollBar->OnSelect = [this](TMenuMan*, int32_t item) { BacklogBarSelect(item); };
+}

@@ -571,6 +571,11 @@ class TScnPlay {
   int32_t VoiceIconCount = 0;
   int32_t HoveredVoiceIcon = -1;
   tagTXTLAYOUT* BacklogLayout = nullptr;  // the compositor's layout "History" while open
+  // The scroll bar, owned here; ScrollBar points at it.
+  struct ScrollBarDelete {
+    void operator()(TMenuMan* menu) const;
+  };
+  std::unique_ptr<TMenuMan, ScrollBarDelete> ScrollBarOwner;
   // 22. Archive readers, handed over by the host and owned by the player
   std::unique_ptr<TArcLoad> ScenarioArchive;
   std::unique_ptr<TArcLoad> DataArchive;
