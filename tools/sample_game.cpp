@@ -68,6 +68,8 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     std::vector<Entry> data = MakeDataPictures(glyphs.get());
     const std::vector<Entry> extras = MakeExtrasMenus(glyphs.get());
     data.insert(data.end(), extras.begin(), extras.end());
+    const std::vector<Entry> settings = MakeSettingsMenus(glyphs.get());
+    data.insert(data.end(), settings.begin(), settings.end());
     std::vector<Entry> pictures = MakePictureArchive(glyphs.get());
     const std::vector<Entry> events = MakeEventPictures(glyphs.get());
     pictures.insert(pictures.end(), events.begin(), events.end());

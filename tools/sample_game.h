@@ -7,6 +7,7 @@
 //   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
 //   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
+//   sample_settings.cpp  the settings page and the yes/no dialogs
 //   sample_game.cpp      the archives and files of the install folder
 // docs/sample-game.md tells how to extend it.
 #pragma once
@@ -62,6 +63,9 @@ std::vector<Entry> MakeEventPictures(platform::GlyphSource* glyphs);
 std::vector<Entry> MakeExtrasMenus(platform::GlyphSource* glyphs);
 // The save/load screen's menus: "DATA\SaveMenu.mbf" and "DATA\ファイルP1.mbf".."DATA\ファイルP12.mbf".
 std::vector<Entry> MakeSaveScreenMenus(platform::GlyphSource* glyphs);
+// The settings page "DATA\コンフィグ.mbf" and the yes/no dialogs "DATA\終了ダイアログ.mbf" and
+// "DATA\タイトルダイアログ.mbf" (tools/sample_settings.cpp, data archive).
+std::vector<Entry> MakeSettingsMenus(platform::GlyphSource* glyphs);
 // Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
 std::vector<Entry> MakeScenario(const Sounds& sounds);
 

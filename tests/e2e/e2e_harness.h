@@ -1,0 +1,154 @@
+// What the end-to-end tests share: the real sound library with a record of its calls, the real
+// window driven by a script that looks at the game after every idle call and pushes SDL events,
+// and a fixture that builds the sample game into a temporary install folder.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/sound_sdl.h"
+#include "sample_game.h"
+
+namespace e2e {
+
+// The real sound library, with a record of the calls that load and play data.
+class RecordingSound : public platform::SdlSoundLibrary {
+ public:
+  int RV_LoadWSM(const std::string& path) override {
+    return Note("RV_LoadWSM " + path, SdlSoundLibrary::RV_LoadWSM(path));
+  }
+  int RV_LoadStaticWav(const std::string& path, uint32_t offset, uint32_t size, const std::string& key) override {
+    return Note("RV_LoadStaticWav " + key, SdlSoundLibrary::RV_LoadStaticWav(path, offset, size, key));
+  }
+  int RV_PlayWSM(int track) override {
+    return Note("RV_PlayWSM " + std::to_string(track), SdlSoundLibrary::RV_PlayWSM(track));
+  }
+  int RV_PlayWav(const std::string& path, const std::string& name, uint32_t offset, uint32_t size, int volume,
+                 int loop) override {
+    return Note("RV_PlayWav " + name, SdlSoundLibrary::RV_PlayWav(path, name, offset, size, volume, loop));
+  }
+  int RV_PlayVoice(const std::string& path, uint32_t offset, uint32_t size, int volume) override {
+    return Note("RV_PlayVoice", SdlSoundLibrary::RV_PlayVoice(path, offset, size, volume));
+  }
+  // Each call with what the library answered.
+  std::vector<std::pair<std::string, int>> calls;
+
+ private:
+  int Note(const std::string& what, int result) {
+    calls.emplace_back(what, result);
+    return result;
+  }
+};
+
+// The real window; after each idle call of its message loop the script looks at the game and
+// may push events, which the loop delivers before the next frame.
+class ScriptedWindow : public platform::Window {
+ public:
+  explicit ScriptedWindow(platform::Host& host) : host_(host) {}
+  bool Create() override { return host_.Create(); }
+  void Show() override { host_.Show(); }
+  void SetCaption(const std::string& c) override { host_.SetCaption(c); }
+  void GetDesktopSize(int& w, int& h) override { host_.GetDesktopSize(w, h); }
+  bool IsFullScreen() const override { return host_.IsFullScreen(); }
+  bool SetFullScreen(bool on) override { return host_.SetFullScreen(on); }
+  void Terminate() override { host_.Terminate(); }
+  bool Terminated() const override { return host_.Terminated(); }
+  void Run(platform::WindowEvents& events) override {
+    Relay relay(events, *this);
+    host_.Run(relay);
+  }
+
+  std::function<void(int frame)> afterFrame;  // called after every idle call
+  int frames = 0;
+
+  void PushClick(int x, int y) {
+    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.windowID = SDL_GetWindowID(host_.SdlWindow());
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+      SDL_PushEvent(&e);
+    }
+  }
+  void PushMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(host_.SdlWindow());
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+  }
+  void PushClose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(host_.SdlWindow());
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+  }
+
+ private:
+  class Relay : public platform::WindowEvents {
+   public:
+    Relay(platform::WindowEvents& inner, ScriptedWindow& owner) : inner_(inner), owner_(owner) {}
+    void MouseDown(int b, platform::ShiftState s, int x, int y) override { inner_.MouseDown(b, s, x, y); }
+    void MouseUp(int b, platform::ShiftState s, int x, int y) override { inner_.MouseUp(b, s, x, y); }
+    void MouseMove(platform::ShiftState s, int x, int y) override { inner_.MouseMove(s, x, y); }
+    void MouseWheel(int d, platform::ShiftState s, int x, int y) override { inner_.MouseWheel(d, s, x, y); }
+    void DblClick() override { inner_.DblClick(); }
+    void KeyDown(uint16_t k, platform::ShiftState s) override { inner_.KeyDown(k, s); }
+    void KeyUp(uint16_t k, platform::ShiftState s) override { inner_.KeyUp(k, s); }
+    void Activate() override { inner_.Activate(); }
+    void Deactivate() override { inner_.Deactivate(); }
+    bool CloseQuery() override { return inner_.CloseQuery(); }
+    void Close() override { inner_.Close(); }
+    void Paint() override { inner_.Paint(); }
+    bool Idle() override {
+      const bool done = inner_.Idle();
+      ++owner_.frames;
+      if (owner_.afterFrame) owner_.afterFrame(owner_.frames);
+      return done;
+    }
+
+   private:
+    platform::WindowEvents& inner_;
+    ScriptedWindow& owner_;
+  };
+  platform::Host& host_;
+};
+
+class SampleGameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    oldCwd = cwd;
+    char tmpl[] = "/tmp/zarel-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    std::string error;
+    ASSERT_TRUE(sample::BuildSampleGame(root + "/game", error)) << error;
+    std::ofstream(root + "/Install.ini") << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a="
+                                         << root << "/game\n";
+  }
+  void TearDown() override {
+    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);  // the game makes its install folder the current one
+    std::filesystem::remove_all(root);
+  }
+
+  std::string oldCwd, root;
+};
+
+}  // namespace e2e
