@@ -207,6 +207,8 @@ void FeedInput(TScnPlay& p, int step) {
     p.WheelDown();
   }
   if (step % 4 == 0) p.MouseUp(0, 0, x, y);
+  // The window menu's backlog item; a right click closes the view again.
+  if (step % 89 == 60 && p.Running && !p.Suspended) p.OpenBacklog();
 }
 
 // ---------------------------------------------------------------- seeds
