@@ -80,7 +80,7 @@ bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
       ReopenWindowAfterTransition = true;
       return true;
     case DotWindowFade:
-      WindowFade();
+      WindowFadeOff();
       return false;
     case DotGalleryMode: {
       uint8_t on = 0;

@@ -14,8 +14,10 @@
 #include "player/record.h"
 #include "player/state_block.h"
 #include "resources/arcload.h"
+#include "resources/frameanim.h"
 
 namespace platform {
+class Clock;
 class SoundLibrary;
 }
 
@@ -395,6 +397,11 @@ class TScnPlay {
 
   // --- Overlay parts ---
   void DoPartRecord(const ScenarioRecord& r);
+  void AddCellPart(const std::string& arg, bool remove);
+  void AddAnimationPart(const std::string& arg, bool remove, uint8_t mode);
+  void AddPicturePart(const std::string& arg, bool remove, uint8_t mode);
+  // Draws every recorded part again in table order, as a loaded game shows them.
+  void DrawRecordedParts();
 
   // --- Transitions, effects and reveals ---
   void DoTransitionRecord(const ScenarioRecord& r);
@@ -407,6 +414,9 @@ class TScnPlay {
   void DoEffectRecord(const ScenarioRecord& r);
   void EffectStep();
   void RevealStep();
+  void DrawRevealStrips();
+  void EndReveal();
+  void WindowFadeOff();  // '.25'
 
   // --- Music, sound effects and voices ---
   void DoSoundRecord(const ScenarioRecord& r);
@@ -430,8 +440,12 @@ class TScnPlay {
   void ClearVoiceReference();
 
   // --- Frame animations ---
-  void StartFrameAnimation(const ScenarioRecord& r);
+  void StartFrameAnimation(const ScenarioRecord& r);  // '.35' [letter][entry name]
+  void StartFrameAnimation(const std::string& name, uint8_t letter);
   void FrameAnimationStep();
+  void DrawAnimationFrame(TDIBUnit* unit);
+  // Decodes one frame's stream into the pixel buffer; the decoder's result.
+  int DecodeFrame(const uint8_t* stream, size_t size, uint8_t* pixels);
   void EndFrameAnimation();
 
   // ---------------------------------------------------------------- fields
@@ -554,6 +568,21 @@ class TScnPlay {
   int32_t Wave[kWaveEntries] = {};
   // 20. Awaited animation
   SOANM* AwaitedAnimation = nullptr;
+  // Strip reveal (not saved): the picture is found again by its set and name every frame.
+  std::string RevealSet;
+  std::string RevealName;
+  int32_t RevealPos = 0;
+  char RevealKind = 0;  // 'H'
+  // Frame animation (not saved).
+  std::string FrameAnimName;  // the entry, looked up again for every frame
+  bool FrameAnimLoop = false;
+  tagFRAMEANIMHEADER FrameAnimHeader;
+  uint32_t FrameAnimCurrent = 0;  // the frame held decoded, to be shown next
+  uint32_t FrameAnimEntryStart = 0;
+  uint32_t FrameAnimEntrySize = 0;
+  std::vector<uint8_t> FrameAnimStream;
+  std::vector<uint8_t> FrameAnimPixels;
+  uint32_t FrameAnimLastTime = 0;
   // 21. Backlog ring: 256 entries of 64 bytes; the write index counts every entry written
   // since the last clear (entry write mod 256 is the next), the count is 0-256. Both are
   // stored raw in save files and read as u32.
@@ -607,6 +636,8 @@ class TScnPlay {
   int32_t ScreenWidth = 0, ScreenHeight = 0;
   int32_t TimerStart = 0, Deadline = 0;
   TDIBBox* Box = nullptr;
+  // The millisecond clock of the timers, handed in by the host, not owned; none: timers never wait.
+  platform::Clock* Clock = nullptr;
   // 26.
   std::string ScenarioName;  // the file in the buffer, as named by the jump or start that loaded it
   std::string SaveTitle;
@@ -645,6 +676,12 @@ class TScnPlay {
   void RunModeAction(bool& again);
   // Types a ruby link word whose "[" d1 d2 was read; false when the text ended inside it.
   bool TypeRubyWord(tagTXTLAYOUT* layout, const char* t, size_t& pos, int32_t d1, int32_t d2, int32_t& counted);
+  // Reads and decodes frame `frame` from the data archive's open entry handle.
+  void ReadAnimationFrame(uint32_t frame);
+  // A new instance of the sequence of the file, named `name`, appended to the animation list.
+  SOANM* NewPartAnimation(TBal* bal, int32_t sequence, const std::string& name);
+  // The "PAnm\" file of that name from the data archive; null when it is missing.
+  TBal* LoadPartAnimationFile(const std::string& file);
   void CallScenarioEnd();
   // Buttons: the next save record (none beyond the last), the text-button drawing, the list.
   tagBUTTONSAVE* TakeButtonSaveRecord();

@@ -422,7 +422,3 @@ void TScnPlay::EndTransition() {
     HoverTest(PointerX, PointerY);
   }
 }
-
-void TScnPlay::DoEffectRecord(const ScenarioRecord&) {}
-void TScnPlay::EffectStep() { Mode = ReturnMode; }
-void TScnPlay::RevealStep() { Mode = PlayRun; }
