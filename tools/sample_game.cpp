@@ -76,6 +76,8 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     const std::vector<Entry> saveScreen = MakeSaveScreenMenus(glyphs.get());
     data.insert(data.end(), saveScreen.begin(), saveScreen.end());
     data.insert(data.end(), sounds.effects.begin(), sounds.effects.end());
+    const std::vector<Entry> effects = MakeEffectData();
+    data.insert(data.end(), effects.begin(), effects.end());
 
     const std::filesystem::path dir(folder);
     struct File {

@@ -5,6 +5,7 @@
 //                        archive); window pictures, menus, faces, name plates, the cursor (data archive)
 //   sample_save_screen.cpp  the save/load screen's save menu and page menus (data archive)
 //   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
+//   sample_effects.cpp   the overlay parts and the frame animation (data archive)
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
 //   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
 //   sample_settings.cpp  the settings page and the yes/no dialogs
@@ -66,6 +67,9 @@ std::vector<Entry> MakeSaveScreenMenus(platform::GlyphSource* glyphs);
 // The settings page "DATA\コンフィグ.mbf" and the yes/no dialogs "DATA\終了ダイアログ.mbf" and
 // "DATA\タイトルダイアログ.mbf" (tools/sample_settings.cpp, data archive).
 std::vector<Entry> MakeSettingsMenus(platform::GlyphSource* glyphs);
+// Data-archive entries of the overlay parts and the frame animation: "PAnm\蛍.bal" (a sprite
+// animation part), "花.mbf" (a picture part, preloaded) and "ANIM\開花" (a frame animation).
+std::vector<Entry> MakeEffectData();
 // Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
 std::vector<Entry> MakeScenario(const Sounds& sounds);
 

@@ -35,6 +35,11 @@ constexpr int16_t kCut = 0;
 constexpr int16_t kCrossFade = 1;
 constexpr int16_t kRule = 60;
 
+// Screen effects.
+constexpr int16_t kShake = 0;
+constexpr int16_t kShowBackground = 2;
+constexpr int16_t kWhiteFlash = 3;
+
 // Writes the records of the story; every line gets its text id, so read marks work.
 class Story {
  public:
@@ -158,6 +163,15 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   a.Layer(0, 0, 40, Sjis("BG\\丘夕")).Transition(kCrossFade);
   a.Dot(42, Cat({ScenarioAssembler::S16(0), ScenarioAssembler::S16(0), ScenarioAssembler::S16(0),
                  ScenarioAssembler::S16(-2)}));
+  // The flower opens: a white flash, the petals unfolding, then the flower itself revealed in
+  // strips and kept as a part; fireflies play over the hill until they go out.
+  a.DotText(18, Sjis("花.mbf"));
+  a.Effect(kWhiteFlash).Effect(kShowBackground);
+  a.Dot(35, Cat({{uint8_t('x')}, ScenarioAssembler::Str(Sjis("ANIM\\開花"))}));
+  a.Part('M', 'H', Sjis("花.花"));
+  a.Part('M', 0, Sjis("花.花"));
+  a.Part('A', 'w', Sjis("蛍.舞う"));
+  a.Effect(kShake);
   s.Page({"帰り道、振り返ると温室に灯りがともっていた。"});
   s.Say("ソラ", "sora", "", "「七日後、また来るね」");
   s.Say("ミドリ", "", "", "「うん。約束」");

@@ -51,7 +51,7 @@ const CodeCase kCodes[] = {
     {"DotUnknown", [](A& a) { a.Dot(45); }, Result::HandBack, PlayRun},
     {"Layer", [](A& a) { a.Layer(0, 0, 0, "BG\\b01"); }, Result::GoOn, 0},
     {"Transition", [](A& a) { a.Transition(1); }, Result::EndFrame, PlayRun},
-    {"Effect", [](A& a) { a.Effect(2); }, Result::EndFrame, PlayRun},
+    {"Effect", [](A& a) { a.Effect(2); }, Result::EndFrame, PlayEffect},
     {"Title", [](A& a) { a.Title("t"); }, Result::GoOn, 0},
     {"PartWithoutMode", [](A& a) { a.Record('P', {'O'}); }, Result::GoOn, 0},
     {"Part", [](A& a) { a.Part('O', 'x', "cell"); }, Result::GoOn, 0},
