@@ -439,6 +439,17 @@ class TScnPlay {
   // No voice is current: the pack-offset word of the reference becomes 0.
   void ClearVoiceReference();
 
+  // --- Saving and loading (src/save) ---
+  // Finishes the line being typed and writes the whole game into fileName. Nothing is
+  // reported: a file that cannot be written is missing, and an old one stays whole.
+  void SaveGame(const std::string& fileName);
+  void BuildSaveImage();  // the file's bytes into SaveImage
+  // Replaces the game by the saved one. False, with the running game untouched, when the file
+  // cannot be read, is damaged, or names a scenario file the archive lacks.
+  bool LoadGame(const std::string& fileName);
+  std::vector<uint8_t> SaveImage;  // the last file saved or loaded
+  std::string ScriptMenuName;      // the name '.20' gave the first script menu
+
   // --- Frame animations ---
   void StartFrameAnimation(const ScenarioRecord& r);  // '.35' [letter][entry name]
   void StartFrameAnimation(const std::string& name, uint8_t letter);

@@ -188,4 +188,4 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
 
 bool TMainForm::PlayMovieFile(const std::string&) { return false; }  // no movie plays yet
 void TMainForm::OpenSysMenu() {}
-void TMainForm::WriteAutoSave(const std::string&) {}  // the game saved without preview lines
+void TMainForm::WriteAutoSave(const std::string& fileName) { FPlayer->SaveGame(fileName); }

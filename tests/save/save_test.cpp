@@ -1,0 +1,261 @@
+// Save files: what the writer puts where, a game saved during play and loaded into a fresh
+// player, and damaged files that the loader refuses without touching the game.
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/bytes.h"
+#include "player/choices_support.h"
+#include "save/save.h"
+
+namespace {
+
+using namespace choicetest;
+
+const std::string kLongTitle(80, 'T');
+
+testsupport::ScenarioAssembler ThreeButtons() {
+  testsupport::ScenarioAssembler a;
+  a.ButtonOrigin(200, 100, 0, 60)
+      .Button(0, 0, kYes, "one", kPanel)
+      .Button(0, 0, kNo, "two", kPanel)
+      .Button(0, 0, "third", "three", kPanel)
+      .Dot(DotChoiceWait)
+      .Wait(0)
+      .Label("one")
+      .Flag('+', 1)
+      .Wait(0)
+      .Label("two")
+      .Flag('+', 2)
+      .Wait(0)
+      .Label("three")
+      .Flag('+', 3)
+      .Wait(0)
+      .End();
+  return a;
+}
+
+class SaveTest : public ChoicesTest {
+ protected:
+  void SetUp() override {
+    ChoicesTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string base = ::testing::TempDir() + "save_" + std::to_string(::getpid()) + "_" + info->name();
+    savePath = base + ".Sav";
+    picturePath = base + ".bmx";
+    ASSERT_TRUE(testsupport::WriteBytes(
+        picturePath, testsupport::BuildArcg({{"", "BG01", SolidBM(50, 40, 10, 20, 0xC02010)}})));
+  }
+  void TearDown() override {
+    ::unlink(savePath.c_str());
+    ::unlink(picturePath.c_str());
+    ChoicesTest::TearDown();
+  }
+
+  std::unique_ptr<TArcLoad> Open(const std::string& p) {
+    auto arc = std::make_unique<TArcLoad>(&messages);
+    EXPECT_TRUE(arc->Open(p));
+    return arc;
+  }
+
+  // The three text buttons on a scene with one layer, registers, flags and a backlog.
+  void PlayToChoice() {
+    Start(ThreeButtons());
+    RunToChoice();
+    player.PictureArchive = Open(picturePath);
+    tagLAYERINFO& layer = player.State.Layers[0];
+    std::strcpy(layer.Name, "BG01");
+    layer.State = 1;
+    layer.X = 100;
+    layer.Y = 200;
+    player.Registers[5] = -77;
+    player.Flags[3] = 1;
+    player.AddBacklogLine("line one");
+    player.AddBacklogLine("/");
+    player.SaveTitle = "Chapter";
+  }
+
+  std::vector<uint8_t> FileBytes() {
+    std::ifstream f(savePath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+
+  std::string savePath, picturePath;
+};
+
+TEST_F(SaveTest, FileLayoutOfAGameWithoutCalls) {
+  PlayToChoice();
+  player.SaveTitle = kLongTitle;
+  player.MusicTrack = 4;
+  player.SaveGame(savePath);
+  const auto f = FileBytes();
+  ASSERT_EQ(f.size(), 115116u);
+  EXPECT_EQ(std::memcmp(f.data(), "ZRL1", 4), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[8])), std::string(63, 'T'));
+  // The preview: three choice labels, length byte, code 9, text, zero; one more zero.
+  const uint8_t* p = &f[save::kPreviewOffset];
+  EXPECT_EQ(p[0], 3);
+  size_t off = 1;
+  for (const std::string& label : {kYes, kNo, std::string("third")}) {
+    EXPECT_EQ(p[off], label.size() + 3);
+    EXPECT_EQ(p[off + 1], 9);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + off + 2)), label);
+    off += label.size() + 3;
+  }
+  EXPECT_EQ(p[off], 0);
+  EXPECT_EQ(std::memcmp(&f[save::kPaletteOffset], box.TextPalette, 64), 0);
+  EXPECT_EQ(GetS16(&f[save::kRegistersOffset + 2 * 5]), -77);
+  EXPECT_EQ(GetS16(&f[save::kRegistersOffset + 2 * 1023]), 4);  // the music track
+  EXPECT_EQ(player.Registers[1023], 4);
+  EXPECT_EQ(f[save::kFlagsOffset + 3], 1);
+  EXPECT_EQ(GetU32(&f[save::kBacklogCountOffset]), uint32_t(player.BacklogCount));
+  EXPECT_EQ(GetS32(&f[save::kStateOffset + 4]), PlayChoice);
+  EXPECT_EQ(GetS32(&f[save::kStateOffset + 24]), 3);
+  EXPECT_EQ(GetS32(&f[save::kStateOffset + 28]), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kPositionOffset]), "main");
+  EXPECT_EQ(GetS32(&f[save::kPositionOffset + 128]), int32_t(player.ReadOffset()));
+  EXPECT_TRUE(std::all_of(f.end() - 76, f.end(), [](uint8_t b) { return b == 0; }));  // no script menu
+  // The thumbnail is "Msg" scaled down: a screen of one colour gives that colour.
+  FillUnit(*player.Msg, 0x405060);
+  player.SaveGame(savePath);
+  const auto g = FileBytes();
+  EXPECT_EQ(g[save::kThumbOffset], 0x60);
+  EXPECT_EQ(g[save::kThumbOffset + 1], 0x50);
+  EXPECT_EQ(g[save::kThumbOffset + 2], 0x40);
+  EXPECT_EQ(g[save::kThumbOffset + save::kThumbSize - 1], 0x40);
+}
+
+TEST_F(SaveTest, CallStackRecordsOldestFirst) {
+  PlayToChoice();
+  player.CallStack.push_back({"first", 12});
+  player.CallStack.push_back({"second", 34});
+  player.SaveGame(savePath);
+  const auto f = FileBytes();
+  ASSERT_EQ(f.size(), 115380u);
+  EXPECT_EQ(GetS32(&f[save::kStateOffset + 28]), 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kCallStackOffset]), "first");
+  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + 128]), 12);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kCallStackOffset + 132]), "second");
+  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + 132 + 128]), 34);
+}
+
+TEST_F(SaveTest, AFileThatCannotBeWrittenIsMissing) {
+  PlayToChoice();
+  const std::string missing = ::testing::TempDir() + "no_such_folder_" + std::to_string(::getpid());
+  player.SaveGame(missing + "/x.Sav");
+  EXPECT_NE(::access(missing.c_str(), F_OK), 0);
+  EXPECT_EQ(player.Mode, PlayChoice);  // the game goes on as after any save
+}
+
+TEST_F(SaveTest, RoundTripIntoAFreshPlayer) {
+  PlayToChoice();
+  player.SaveGame(savePath);
+
+  TScnPlay fresh;
+  fresh.Messages = &messages;
+  fresh.AttachBox(&box);
+  fresh.ScenarioArchive = Open(path);
+  fresh.PictureArchive = Open(picturePath);
+  fresh.Sound = &sound;
+  ASSERT_TRUE(fresh.LoadGame(savePath));
+
+  EXPECT_EQ(fresh.ScenarioName, "main");
+  EXPECT_EQ(fresh.ReadOffset(), player.ReadOffset());
+  EXPECT_EQ(fresh.Mode, PlayChoice);
+  EXPECT_TRUE(fresh.Running);
+  EXPECT_FALSE(fresh.Suspended);
+  EXPECT_TRUE(fresh.SwallowNextPress);
+  EXPECT_EQ(fresh.SaveTitle, "Chapter");
+  EXPECT_EQ(fresh.Registers[5], -77);
+  EXPECT_EQ(fresh.Flags[3], 1);
+  EXPECT_EQ(fresh.BacklogCount, player.BacklogCount);
+  EXPECT_EQ(fresh.BacklogWrite, player.BacklogWrite);
+  EXPECT_EQ(std::memcmp(fresh.Backlog.get(), player.Backlog.get(), TScnPlay::kBacklogSize), 0);
+  // The layer is drawn into "Bg" at its record's place plus the picture's own.
+  ASSERT_NE(fresh.LayerUnits[0], nullptr);
+  EXPECT_EQ(PixelOf(*fresh.Bg, 111, 221), 0xC02010u);
+  EXPECT_EQ(PixelOf(*fresh.Bg, 105, 221), 0u);
+  // The choices are on screen again and react as before.
+  ASSERT_EQ(fresh.ButtonList.size(), 3u);
+  EXPECT_EQ(fresh.ChoiceTexts, (std::vector<std::string>{kYes, kNo, "third"}));
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fresh.ButtonList[i]->Left, player.ButtonList[i]->Left);
+    EXPECT_EQ(fresh.ButtonList[i]->Top, player.ButtonList[i]->Top);
+    EXPECT_EQ(fresh.ButtonList[i]->Target, player.ButtonList[i]->Target);
+  }
+  const tagSBUTTON& first = *fresh.ButtonList[0];
+  EXPECT_GT(ScreenColourIn(first, kText15), 0u);
+  fresh.SelectButton(fresh.ButtonList[1].get());
+  for (int i = 0; i < 4; ++i) fresh.Step(false);
+  EXPECT_EQ(fresh.Flags[2], 1);  // "two" sets flag 2
+}
+
+TEST_F(SaveTest, AfterALoadTheMusicOfRegister1023Plays) {
+  PlayToChoice();
+  player.MusicTrack = 5;
+  player.SaveGame(savePath);
+  player.MusicTrack = 0;
+  ASSERT_TRUE(player.LoadGame(savePath));
+  EXPECT_EQ(player.MusicTrack, 5);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(std::vector<uint8_t>&)> apply;
+};
+
+TEST_F(SaveTest, DamagedFilesAreRefusedAndTheGameGoesOn) {
+  PlayToChoice();
+  player.SaveGame(savePath);
+  const auto good = FileBytes();
+  auto at = [](std::vector<uint8_t>& f, size_t off, int32_t v) { PutS32(&f[off], v); };
+  const size_t st = save::kStateOffset;
+  const Damage cases[] = {
+      {"empty file", [](auto& f) { f.clear(); }},
+      {"short header", [](auto& f) { f.resize(300); }},
+      {"one byte short", [](auto& f) { f.pop_back(); }},
+      {"one byte long", [](auto& f) { f.push_back(0); }},
+      {"wrong magic", [](auto& f) { f[3] = '0'; }},
+      {"call depth past the end", [&](auto& f) { at(f, st + 28, 3); }},
+      {"call depth zero", [&](auto& f) { at(f, st + 28, 0); }},
+      {"call depth negative", [&](auto& f) { at(f, st + 28, -5); }},
+      {"window count past the slots", [&](auto& f) { at(f, st + 12, 9); }},
+      {"current window outside the count", [&](auto& f) { at(f, st + 12, 1); at(f, st + 0, 1); }},
+      {"part count past the records", [&](auto& f) { at(f, st + 16, 22); }},
+      {"button count past the records", [&](auto& f) { at(f, st + 24, 65); }},
+      {"button count negative", [&](auto& f) { at(f, st + 24, -1); }},
+      {"unknown play mode", [&](auto& f) { at(f, st + 4, 55); }},
+      {"backlog count past the ring", [](auto& f) { PutU32(&f[save::kBacklogCountOffset], 257); }},
+      {"page records past the buffer", [&](auto& f) { at(f, st + 12, 1); at(f, st + 812 + 72, 1000); }},
+      {"page write position past the buffer", [&](auto& f) { at(f, st + 12, 1); PutU32(&f[st + 812 + 2192], 4000); }},
+      {"read offset past the file", [&](auto& f) { at(f, save::kPositionOffset + 128, 1 << 20); }},
+      {"read offset negative", [&](auto& f) { at(f, save::kPositionOffset + 128, -1); }},
+      {"file name without its end", [](auto& f) { std::memset(&f[save::kPositionOffset], 'a', 128); }},
+      {"scenario file not in the archive", [](auto& f) { std::memcpy(&f[save::kPositionOffset], "nofile", 7); }},
+      {"title without its end", [](auto& f) { std::memset(&f[save::kTitleOffset], 'x', 64); }},
+      {"layer name without its end", [&](auto& f) { std::memset(&f[st + 36], 'x', 80); }},
+  };
+  player.Registers[5] = 12;
+  const size_t offset = player.ReadOffset();
+  const size_t buttons = player.ButtonList.size();
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.name);
+    auto bad = good;
+    d.apply(bad);
+    ASSERT_TRUE(testsupport::WriteBytes(savePath, bad));
+    EXPECT_FALSE(player.LoadGame(savePath));
+    EXPECT_EQ(player.Registers[5], 12);
+    EXPECT_EQ(player.ReadOffset(), offset);
+    EXPECT_EQ(player.ButtonList.size(), buttons);
+    EXPECT_EQ(player.Mode, PlayChoice);
+    EXPECT_EQ(player.ScenarioName, "main");
+  }
+  ::unlink(savePath.c_str());
+  EXPECT_FALSE(player.LoadGame(savePath));  // a missing file
+  EXPECT_EQ(player.ButtonList.size(), buttons);
+}
+
+}  // namespace
