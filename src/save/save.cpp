@@ -6,6 +6,9 @@
 #include "platform/bytes.h"
 #include "player/scnplay.h"
 
+using platform::GetU32;
+using platform::GetS32;
+
 namespace save {
 
 std::string SaveFileName(int32_t number) { return "Saves\\Zarel" + std::to_string(number) + ".Sav"; }

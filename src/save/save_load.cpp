@@ -19,6 +19,10 @@
 #include "resources/mbf.h"
 #include "save/save.h"
 
+using platform::GetS32;
+using platform::GetS16;
+using platform::GetU32;
+
 namespace {
 
 // Reads a whole file of at most `limit` bytes; false when it cannot be opened or read.

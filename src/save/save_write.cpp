@@ -4,12 +4,17 @@
 #include <cstring>
 
 #include "graphics/dibbox.h"
+#include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "player/scnplay.h"
 #include "resources/dibunit.h"
 #include "save/save.h"
+
+using platform::PutS32;
+using platform::PutS16;
+using platform::PutU32;
 
 namespace {
 

@@ -11,6 +11,12 @@
 #include "player/choices_support.h"
 #include "save/save.h"
 
+using platform::GetS16;
+using platform::GetU32;
+using platform::GetS32;
+using platform::PutS32;
+using platform::PutU32;
+
 namespace {
 
 using namespace choicetest;
