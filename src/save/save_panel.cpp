@@ -30,18 +30,7 @@ constexpr int32_t kThumbnailY = 59;
 constexpr int32_t kNewestCandidates = 19;  // the quick save (20) and the automatic saves are never preselected
 constexpr int32_t kPagesWithoutItem0 = 5;  // in save mode, pages from index 5 on disable item 0
 
-// The player writes and reads save files, and the main window puts back the screen under the
-// panel when it closes. These reach whichever of those operations the player and the window provide.
-template <class P>
-void SaveGameTo(P* player, const std::string& path) {
-  if constexpr (requires { player->SaveGame(path); })
-    if (player) player->SaveGame(path);
-}
-template <class P>
-void LoadGameFrom(P* player, const std::string& path) {
-  if constexpr (requires { player->LoadGame(path); })
-    if (player) player->LoadGame(path);
-}
+// The main window puts back the screen under the panel when the panel closes itself.
 template <class F>
 void PanelClosed(F* form) {
   if constexpr (requires { form->CloseSaveLoadPanel(); })
@@ -335,11 +324,11 @@ void TSavePanel::Execute() {
   if (Selected < 0 || Selected >= kSlots) return;
   const std::string path = SaveFileName(FileNumber(Page, Selected));
   if (SaveMode) {
-    SaveGameTo(Player, path);
+    if (Player) Player->SaveGame(path);
     if (MainForm) MainForm->SaveSystemFile();
     ShowPage();
   } else if (Empty[Selected] == 0) {
-    LoadGameFrom(Player, path);
+    if (Player) Player->LoadGame(path);
     Close();
     if (MainForm) MainForm->ResumeAfterLoad();
   }

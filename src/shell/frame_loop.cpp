@@ -91,5 +91,7 @@ void TMainForm::ResumePlayer() {
 void TMainForm::UpdateMovie() {}
 
 // The saved games come later; the title calls these.
-void TMainForm::LoadGameFile(const std::string&) {}
+void TMainForm::LoadGameFile(const std::string& fileName) {
+  if (FPlayer) FPlayer->LoadGame(fileName);
+}
 void TMainForm::ResumeAfterLoad() {}
