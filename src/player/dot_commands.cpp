@@ -1,5 +1,12 @@
 // The '.' record: conditions, waits and timers, script menus, modes and switches.
+#include <algorithm>
+
+#include "graphics/dibbox.h"
+#include "graphics/txtlayout.h"
+#include "platform/clock.h"
+#include "platform/sjis.h"
 #include "player/scnplay.h"
+#include "resources/mbf.h"
 
 bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
   uint8_t sub = 0;
@@ -226,3 +233,99 @@ void TScnPlay::SkipToDot(bool elseToo) {
 
 void TScnPlay::SkipToElse() { SkipToDot(true); }
 void TScnPlay::SkipToEndif() { SkipToDot(false); }
+
+// --- timers ---
+
+namespace {
+// The farthest deadline '.17' waits for.
+constexpr int32_t kLongestTimerWait = 1000000;
+}  // namespace
+
+void TScnPlay::StartTimer() { TimerStart = Clock ? int32_t(Clock->Now()) : 0; }
+
+// [i32 milliseconds]: a deadline from the start that '.16' noted. The clock wraps, so both the
+// test here and the one of the wait compare differences.
+void TScnPlay::StartTimerWait(const ScenarioRecord& r) {
+  int32_t ms = 0;
+  if (!Clock || !r.S32(3, ms)) return;
+  Deadline = int32_t(uint32_t(TimerStart) + uint32_t(ms));
+  const int32_t ahead = int32_t(uint32_t(Deadline) - Clock->Now());
+  if (ahead >= 0 && ahead <= kLongestTimerWait) Mode = PlayTimerWait;
+}
+
+void TScnPlay::TimerWaitStep() {
+  if (!Clock || int32_t(Clock->Now() - uint32_t(Deadline)) >= 0) Mode = PlayRun;
+}
+
+// --- preloaded picture sets ---
+
+namespace {
+
+// The entry's file name without its folder and extension: the name the compositor gives the set.
+std::string SetNameOf(const std::string& entry) {
+  size_t start = 0;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (platform::IsSjisLead(uint8_t(entry[i])) && i + 1 < entry.size())
+      ++i;
+    else if (entry[i] == '\\')
+      start = i + 1;
+  }
+  std::string name = entry.substr(start);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.resize(dot);
+  return name;
+}
+
+}  // namespace
+
+void TScnPlay::PreloadSet(const std::string& entry) {
+  if (!Box || !DataArchive) return;
+  const std::string name = SetNameOf(entry);
+  if (Box->FindMBF(name)) return;
+  if (!DataArchive->Find(entry)) return;  // the archive has told of the missing entry
+  const int handle = DataArchive->Handle;
+  DataArchive->Detach();  // the set's loader closes the handle
+  TMBF* set = Box->AddMBF(DataArchive->Path, handle, name);
+  if (set->Count() == 0) {
+    Box->DeleteMBF(set);  // nothing loaded: not kept where no release would reach it
+    return;
+  }
+  PreloadedSets.push_back(name);
+}
+
+void TScnPlay::ReleaseSet(const std::string& entry) {
+  if (!Box) return;
+  const std::string name = SetNameOf(entry);
+  TMBF* set = Box->FindMBF(name);
+  if (!set) return;
+  DeleteSet(set);
+  auto it = std::find(PreloadedSets.begin(), PreloadedSets.end(), name);
+  if (it != PreloadedSets.end()) PreloadedSets.erase(it);
+}
+
+void TScnPlay::FreePreloadedSets() {
+  if (Box)
+    for (const std::string& name : PreloadedSets)
+      if (TMBF* set = Box->FindMBF(name)) DeleteSet(set);
+  PreloadedSets.clear();
+}
+
+// The name plates may come from a preloaded set: they go with it.
+void TScnPlay::DeleteSet(TMBF* set) {
+  if (set == NamePlates) {
+    NamePlates = nullptr;
+    for (int32_t i = 0; i < Box->LayoutCount(); ++i)
+      if (tagTXTLAYOUT* layout = Box->LayoutAt(i)) layout->NamePlatePicture = nullptr;
+    if (Box->DefaultLayout) Box->DefaultLayout->NamePlatePicture = nullptr;
+    if (Layout) Layout->NamePlatePicture = nullptr;
+  }
+  Box->DeleteMBF(set);
+}
+
+// --- '.44' ---
+
+void TScnPlay::HideWindows() {
+  DrawBgOverScreen();
+  MarkPagesNotDrawn();
+  Dirty = true;
+}

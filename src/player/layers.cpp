@@ -214,16 +214,6 @@ void TScnPlay::FreeAnimations() {
   AwaitedAnimation = nullptr;
 }
 
-void TScnPlay::PreloadSet(const std::string&) {}
-void TScnPlay::ReleaseSet(const std::string&) {}
-
-void TScnPlay::FreePreloadedSets() {
-  if (Box)
-    for (const std::string& name : PreloadedSets)
-      if (TMBF* set = Box->FindMBF(name)) Box->DeleteMBF(set);
-  PreloadedSets.clear();
-}
-
 // '.42': [target x][target y][step x][step y], each i16.
 void TScnPlay::MoveLayer(const ScenarioRecord& r) {
   int16_t tx = 0, ty = 0, sx = 0, sy = 0;

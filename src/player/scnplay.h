@@ -225,6 +225,9 @@ class TScnPlay {
   // Whether the picture-archive entry was seen in layer 0; a missing entry is not.
   bool IsCgSeen(const std::string& name);
   void MarkTextId(uint32_t id);
+  // Items of the first script menu whose names are not seen pictures (scenario files) are disabled.
+  void DisableUnseenCgItems();
+  void DisableUnseenScenarioItems();
 
   // --- Waits, auto mode and skip mode ---
   void Advance();
@@ -279,6 +282,15 @@ class TScnPlay {
   void UncheckMenuItems(const std::string& name);
   void DisableMenuItem(const std::string& name);
   void DrawMenuPart(const std::string& name);
+  // The first script menu's closures, and the second menu's selection.
+  void ScriptMenuSelect(TMenuMan* sender, int32_t index);
+  void ScriptMenuFocus(TMenuMan* sender, int32_t index);
+  void ScriptMenuLeave(TMenuMan* sender, int32_t index);
+  void ScriptMenuClose(TMenuMan* menu);
+  void ScriptMenuSound(TMenuMan* sender, int32_t event);
+  void ScriptMenu2Select(TMenuMan* sender, int32_t index);
+  // Every window page not drawn and without its face; the window not shown.
+  void MarkPagesNotDrawn();
   // A new picture menu on the compositor from the data-archive entry; null (after the
   // archive's message) when there is no such entry. The caller owns the menu.
   Owned<TMenuMan> LoadMenu(const std::string& name);
@@ -390,6 +402,7 @@ class TScnPlay {
   void PreloadSet(const std::string& name);
   void ReleaseSet(const std::string& name);
   void FreePreloadedSets();
+  void DeleteSet(TMBF* set);  // a set of the compositor, with the name plates taken from it
   void MoveLayer(const ScenarioRecord& r);
   void MoveLayerStep();
   void LayerSwap();
@@ -543,8 +556,8 @@ class TScnPlay {
   TMenuMan* ScrollBar = nullptr;
   SOANM* ClickIcon = nullptr;
   SOANM* PageIcon = nullptr;
-  TMenuMan* ScriptMenu = nullptr;
-  TMenuMan* ScriptMenu2 = nullptr;
+  Owned<TMenuMan> ScriptMenu;   // '.20' to '.21'
+  Owned<TMenuMan> ScriptMenu2;  // '.22' to '.23'
   int16_t TextButtonX = 0, TextButtonY = 0, TextButtonStepX = 0, TextButtonStepY = 0;
   tagWINPAGE* CurrentPage = nullptr;  // a slot of State.Pages, or none
   int32_t MoveTargetX = 0, MoveTargetY = 0, MoveStepX = 0, MoveStepY = 0;

@@ -1,5 +1,6 @@
 // The seen tables and the read marks.
 #include "graphics/txtlayout.h"
+#include "menus/tmenuman.h"
 #include "player/scnplay.h"
 
 // The byte stored for an entry: its index plus the bytes of its name taken as signed,
@@ -38,6 +39,19 @@ bool TScnPlay::IsCgSeen(const std::string& name) {
   PictureArchive->Close();
   if (size_t(index) >= kCgSeenSize) return false;
   return CgSeenTable[index] == SeenCheckByte(SjisUpperCase(name), index);
+}
+
+// Items are only ever disabled here, never enabled again.
+void TScnPlay::DisableUnseenCgItems() {
+  if (!ScriptMenu) return;
+  for (int32_t i = 0; i < ScriptMenu->ItemCount(); ++i)
+    if (!IsCgSeen(ScriptMenu->GetItemName(i))) ScriptMenu->SetItemEnabled(i, false);
+}
+
+void TScnPlay::DisableUnseenScenarioItems() {
+  if (!ScriptMenu) return;
+  for (int32_t i = 0; i < ScriptMenu->ItemCount(); ++i)
+    if (!IsScenarioSeen(ScriptMenu->GetItemName(i))) ScriptMenu->SetItemEnabled(i, false);
 }
 
 // A text id below 65536 tests and sets its read mark; an unread text stops a skip that

@@ -255,10 +255,6 @@ void TScnPlay::LoadCursors() {
   }
 }
 
-void TScnPlay::TimerWaitStep() {}
-void TScnPlay::StartTimer() {}
-void TScnPlay::StartTimerWait(const ScenarioRecord&) {}
-
 void TScnPlay::SetSkip(bool on) {
   if (!Running) return;
   if (on) {

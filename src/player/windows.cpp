@@ -299,7 +299,6 @@ std::string TScnPlay::GetLayoutName() const { return Layout ? Layout->Name : std
 
 void TScnPlay::WindowTick() { Dirty = true; }
 
-void TScnPlay::HideWindows() {}
 void TScnPlay::WindowFade() {}
 
 int32_t TScnPlay::LayoutIndexByName(const std::string& name) const {

@@ -197,6 +197,7 @@ void TMainForm::CreatePlayer() {
   FPlayer = MakeOwned<TScnPlay>();
   FPlayer->AttachBox(FBox.get());
   FPlayer->Sound = &Services.sound;
+  FPlayer->Clock = &Services.clock;  // the timers of '.16' and '.17'
   FPlayer->Messages = &Services.messages;
   FPlayer->OnPresent = [this](TScnPlay*) { PresentToWindow(); };
 }
