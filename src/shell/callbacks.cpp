@@ -14,10 +14,6 @@ namespace {
 // イベント
 constexpr char kMainLayout[] = "\x83\x43\x83\x78\x83\x93\x83\x67";
 
-// Window-menu items whose check marks follow the player.
-constexpr int32_t wcSkip = 1;
-constexpr int32_t wcAuto = 2;
-
 }  // namespace
 
 void TMainForm::InstallPlayerCallbacks() {
@@ -187,5 +183,4 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
 // --- targets still to come: each does nothing until its screen or writer exists ---
 
 bool TMainForm::PlayMovieFile(const std::string&) { return false; }  // no movie plays yet
-void TMainForm::OpenSysMenu() {}
 void TMainForm::WriteAutoSave(const std::string& fileName) { FPlayer->SaveGame(fileName); }

@@ -90,8 +90,7 @@ void TMainForm::ResumePlayer() {
 }
 void TMainForm::UpdateMovie() {}
 
-// The saved games come later; the title calls these.
+// The title's continue and the quick load.
 void TMainForm::LoadGameFile(const std::string& fileName) {
   if (FPlayer) FPlayer->LoadGame(fileName);
 }
-void TMainForm::ResumeAfterLoad() {}

@@ -265,14 +265,12 @@ void TMainForm::RegisterMenuSounds() {
     Services.sound.RV_LoadStaticWav(FDataArchive->Path, FDataArchive->EntryOffset, FDataArchive->EntrySize, s[1]);
   }
 }
-void TMainForm::BuildMenus() {}
 void TMainForm::LoadCursorAnimation() {
   // A missing file still gives an animation set "CURSOR", an empty one.
   int handle = FDataArchive->Find("data\\cursor.bal") ? FDataArchive->Handle : -1;
   FDataArchive->Detach();  // the set closes the handle
   FBox->AddBal(handle, "CURSOR");
 }
-void TMainForm::EnableQuickLoad(bool) {}
 void TMainForm::FinishMovie() {}
 void TMainForm::StopSkipping() {
   if (FPlayer) FPlayer->SetSkip(false);

@@ -30,6 +30,27 @@ class TScnPlay;
 enum class TInputReceiver : uint8_t;
 struct TRouteState;
 
+// Items of the window menu, by their index in its picture set.
+enum TWinMenuCommand : int32_t {
+  wcBacklog = 0,
+  wcSkip = 1,
+  wcAuto = 2,
+  wcReplayVoice = 3,
+  wcQuickLoad = 4,
+  wcQuickSave = 5,
+  wcSystemMenu = 6,
+};
+
+// Items of the system menu, by their index in its picture set; a right click reports 99.
+enum TSysMenuCommand : int32_t {
+  scLoad = 0,
+  scExit = 1,
+  scSettings = 2,
+  scSave = 3,
+  scTitle = 4,
+  scClose = 5,
+};
+
 // The host commands the shell acts on; every other name is ignored.
 enum class THostCommand { None, Movie, OpenMenu, AutoSave };
 
@@ -178,8 +199,20 @@ class TMainForm {
   // --- save/load screen (save_load.cpp) ---
   // Opens the screen in save or load mode over the current mode, which it returns to.
   void OpenSaveLoadPanel(bool save);
-  // Hands a game just loaded to the game mode (the screen's load, the title's continue).
+
+  // --- window menu and system menu (window_menu.cpp, system_menu.cpp) ---
+  void WinMenuSelect(TMenuMan* sender, int32_t index);
+  void WinMenuDrawn(TMenuMan* menu);
+  void OpenBacklogFromMenu();
+  void QuickLoad();
+  void QuickSave();
+  void SysMenuSelect(TMenuMan* sender, int32_t index);
+  void OpenSysMenu();
+  void CloseSysMenu(bool restore);
+  void CloseSaveLoadPanel();  // the save/load screen closed itself
+  // Hands a game just loaded to the game mode (the screen's load, the title's continue, the quick load).
   void ResumeAfterLoad();
+  void EnableQuickLoad(bool enable);
 
   // --- display ---
   void SetFullScreen();
@@ -299,12 +332,11 @@ class TMainForm {
   void BuildMenus();
   void LoadCursorAnimation();
   void CreateSavePanel();
-  void EnableQuickLoad(bool enable);
   void FinishMovie();
   void UpdateMovie();
   // The save/load screen closed when the title is entered (save_load.cpp).
   void CloseSavePanelForTitle();
-  // Steps still to come, called by the title.
+  // Steps still to come, called by the title and the quick load.
   void LoadGameFile(const std::string& fileName);
   void SavePanelIdle();
   void PlayerStep(bool animate);
@@ -312,14 +344,13 @@ class TMainForm {
   bool PlayerSkipping() const;
   void StopSkipping();
   bool MoviePlaying() const;
-  // Callbacks and host commands (callbacks.cpp); the last three wait for the movie layer, the
-  // system menu and the save writer, and do nothing yet.
+  // Callbacks and host commands (callbacks.cpp); the last two wait for the movie layer and the
+  // save writer, and do nothing yet.
   bool MainLayoutShown() const;
   void SetWindowMenuChecks();
   void PlayGameMovie();
   void AutoSave();
   bool PlayMovieFile(const std::string& path);
-  void OpenSysMenu();
   void WriteAutoSave(const std::string& fileName);
   // The extras screens' own steps.
   void SetUpExtrasMenu(TMenuMan& menu);  // sounds, ExtrasSelect and the right-click cancel
@@ -330,6 +361,9 @@ class TMainForm {
   void MusicRoomSelect(int32_t index);
   static int32_t TrackOfButton(const std::string& name);
   void RecollectionSelect(int32_t index);
+  // What the window menu and the system menu lead to in other areas; each does nothing until
+  // its screen or routine exists (system_menu.cpp).
+  void ToggleBacklogOfPlayer();
 
   TShellServices& Services;
   TApplication& Application;

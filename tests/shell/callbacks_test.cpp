@@ -153,7 +153,9 @@ TEST_F(CallbacksTest, EveryHostCommandGivesZeroAndLeavesTheGameRunning) {
     SCOPED_TRACE(name);
     EXPECT_EQ(f.FPlayer->OnHostCommand(name), 0);
     EXPECT_EQ(f.FMode, smGame);
-    EXPECT_FALSE(f.FPlayer->Suspended);
+    // Only the system menu holds the game, until it closes.
+    EXPECT_EQ(f.FPlayer->Suspended, std::string(name) == "OpenMenu");
+    f.CloseSysMenu(true);
   }
 }
 
@@ -168,6 +170,12 @@ TEST_F(CallbacksTest, ScriptHostCommandsRunAndTheScenarioGoesOn) {
   const int discQueries = optical.queries;
   IntoTheGame(f);
   EXPECT_EQ(f.FMode, smGame);
+  // The system menu that "OpenMenu" opened holds the scenario until it closes.
+  EXPECT_EQ(f.FPlayer->Flags[2], 1);
+  EXPECT_EQ(f.FPlayer->Flags[3], 0);
+  EXPECT_TRUE(f.FPlayer->Suspended);
+  f.CloseSysMenu(true);
+  f.IdleFrame();
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(f.FPlayer->Flags[i], 1) << "flag " << i;
   EXPECT_EQ(f.FPlayer->Mode, PlayWaitClick);
   EXPECT_FALSE(f.FPlayer->Suspended);
@@ -447,7 +455,7 @@ TEST_F(CallbacksTest, HidingAndShowingTheWindowByTheUser) {
 
 TEST_F(CallbacksTest, WithoutAWindowMenuTheToggleReportsHidden) {
   TMainForm& f = Started();
-  ASSERT_FALSE(f.FWinMenu);
+  f.FWinMenu.reset();
   ShowWindowIn(f, kMainLayout);
   EXPECT_TRUE(f.WindowToggled(true));
   EXPECT_TRUE(f.WindowVisibleChanged(true));

@@ -24,6 +24,7 @@
 #include "support/fake_optical.h"
 #include "support/fake_screen.h"
 #include "support/fake_sound.h"
+#include "support/mbf_writer.h"
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -55,7 +56,7 @@ class ShellTest : public ::testing::Test {
     std::ofstream(path) << "x";
   }
   // The data archive: the two menu sounds first, the layouts' window pictures, the title menu, the
-  // cursor animation last.
+  // cursor animation, the window menu and the system menu.
   static std::vector<testsupport::ArcgEntry> DataEntries() {
     testsupport::PictureSpec window;
     window.width = 8;
@@ -66,7 +67,50 @@ class ShellTest : public ::testing::Test {
             {"DATA", "N_SEL.BMP", testsupport::WriteBM(window)},
             // タイトル.mbf: the title menu, its six items in a column.
             {"DATA", "\x83\x5e\x83\x43\x83\x67\x83\x8b.mbf", MenuSet(TitleItems())},
-            {"DATA", "Cursor.bal", balwriter::WriteBal({}, {})}};
+            {"DATA", "Cursor.bal", balwriter::WriteBal({}, {})},
+            {"DATA", "WinMenu.mbf", WindowMenuSet()},
+            {"DATA", "SysMenu.mbf", SystemMenuSet()}};
+  }
+  // An opaque picture of one colour (blue, green, red) at a screen position; 24 or 32 bits.
+  static std::vector<uint8_t> Flat(int w, int h, int x, int y, uint8_t b, uint8_t g, uint8_t r, int bits = 24) {
+    testsupport::PictureSpec spec;
+    spec.width = w;
+    spec.height = h;
+    spec.bits = bits;
+    spec.x = int16_t(x);
+    spec.y = int16_t(y);
+    const int32_t stride = testsupport::PictureStride(w, bits);
+    const size_t bpp = size_t(bits / 8);
+    spec.pixels.assign(size_t(stride) * size_t(h), 255);
+    for (int row = 0; row < h; ++row)
+      for (int i = 0; i < w; ++i) {
+        uint8_t* p = spec.pixels.data() + size_t(row) * size_t(stride) + size_t(i) * bpp;
+        p[0] = b, p[1] = g, p[2] = r;
+      }
+    return testsupport::WriteBM(spec);
+  }
+  // The window menu: seven buttons in a row at y 500, 40 x 20 each, 100 pixels apart; N grey, F
+  // white; 32-bit pictures, since the menu is composed over "Bg".
+  static std::vector<uint8_t> WindowMenuSet() {
+    std::vector<testsupport::MbfPicture> pictures;
+    for (int i = 0; i < 7; ++i) {
+      pictures.push_back({"N_W" + std::to_string(i), Flat(40, 20, 100 * i, 500, 90, 90, 90, 32)});
+      pictures.push_back({"F_W" + std::to_string(i), Flat(40, 20, 100 * i, 500, 250, 250, 250, 32)});
+    }
+    return testsupport::WriteMBF(pictures);
+  }
+  // The system menu: a 200 x 300 panel at (300, 150) with six buttons of 100 x 30 down it at
+  // (350, 170 + 40 i); N dark blue, F light blue, D black.
+  static std::vector<uint8_t> SystemMenuSet() {
+    std::vector<testsupport::MbfPicture> pictures;
+    for (int i = 0; i < 6; ++i) {
+      pictures.push_back({"N_S" + std::to_string(i), Flat(100, 30, 350, 170 + 40 * i, 120, 0, 0)});
+      pictures.push_back({"F_S" + std::to_string(i), Flat(100, 30, 350, 170 + 40 * i, 255, 160, 160)});
+      pictures.push_back({"D_S" + std::to_string(i), Flat(100, 30, 350, 170 + 40 * i, 0, 0, 0)});
+    }
+    testsupport::MbfOptions options;
+    options.base = Flat(200, 300, 300, 150, 60, 40, 20);
+    return testsupport::WriteMBF(pictures, options);
   }
   // A picture set of buttons, 40 x 20 each, button i at (100, 100 + 30 i); "N_" pictures and, for
   // names given with a leading '+', "S_" and "D_" pictures as well.

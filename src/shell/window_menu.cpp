@@ -1,0 +1,58 @@
+// The window menu beside the main message window: backlog, skip, auto mode, voice replay, the
+// quick save and quick load, and the system menu.
+#include "menus/tmenuman.h"
+#include "player/scnplay.h"
+#include "shell/main.h"
+
+namespace {
+constexpr char kQuickSave[] = "Saves\\Zarel20.Sav";
+}  // namespace
+
+void TMainForm::WinMenuSelect(TMenuMan*, int32_t index) {
+  switch (index) {
+    case wcBacklog: OpenBacklogFromMenu(); break;
+    case wcSkip: FPlayer->SetSkip(FWinMenu->IsItemChecked(wcSkip)); break;
+    case wcAuto:
+      FPlayer->SetAutoMode(FWinMenu->IsItemChecked(wcAuto));
+      FWinMenu->Draw();
+      RequestRedraw();
+      break;
+    case wcReplayVoice: FPlayer->ReplayVoice(); break;
+    case wcQuickLoad:
+      if (FMode != smRecollection) QuickLoad();
+      break;
+    case wcQuickSave:
+      if (FMode != smRecollection) QuickSave();
+      break;
+    case wcSystemMenu: OpenSysMenu(); break;
+    default: break;  // a cancel or an empty menu
+  }
+}
+
+// The player's drawing may have replaced "Bg"'s contents: the menu is always composed over it.
+void TMainForm::WinMenuDrawn(TMenuMan* menu) {
+  if (menu) menu->DrawTarget = FPlayer->Bg;
+}
+
+void TMainForm::OpenBacklogFromMenu() {
+  FWinMenuHidden = true;
+  ToggleBacklogOfPlayer();
+}
+
+// A quick save deleted since it was made leaves the scenario stopped, in the game mode.
+void TMainForm::QuickLoad() {
+  FPlayer->OnScenarioEnd = nullptr;
+  FPlayer->StopScenario();
+  LoadGameFile(kQuickSave);
+  ResumeAfterLoad();
+}
+
+// The thumbnail is the player's last capture; the settings file is not written.
+void TMainForm::QuickSave() {
+  WriteAutoSave(kQuickSave);  // saved like an automatic save, without preview lines
+  EnableQuickLoad(true);
+}
+
+void TMainForm::EnableQuickLoad(bool enable) {
+  if (FWinMenu) FWinMenu->SetItemEnabled(wcQuickLoad, enable);
+}

@@ -1,0 +1,99 @@
+// The window menu: built at start-up, its items acting on the game and its check marks in step
+// with the player.
+#include "menus_fixture.h"
+#include "platform/files.h"
+
+namespace {
+
+TEST_F(ShellMenusTest, StartUpBuildsTheWindowMenuInactiveOverBg) {
+  struct Case {
+    bool quickSave;
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.quickSave);
+    form.reset();
+    if (c.quickSave) Touch(install + "/Saves/Zarel20.Sav");
+    TMainForm& f = Started();
+    ASSERT_NE(f.FWinMenu, nullptr);
+    TMenuMan& m = *f.FWinMenu;
+    EXPECT_EQ(m.ItemCount(), 7);
+    EXPECT_FALSE(m.Active);
+    EXPECT_EQ(m.GetBackground(), nullptr);
+    EXPECT_EQ(m.DrawTarget, f.FPlayer->Bg);
+    EXPECT_EQ(m.RightClickCancel, 0);  // a right click goes on to the player
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(m.Items[size_t(i)]->Toggle, i == wcSkip || i == wcAuto) << i;
+    EXPECT_EQ(m.IsItemEnabled(wcQuickLoad), c.quickSave);
+    EXPECT_TRUE(messages.shown.empty());
+  }
+}
+
+TEST_F(ShellMenusTest, SkipAndAutoFollowTheirCheckMarks) {
+  TMainForm& f = InGame();
+  TScnPlay& p = *f.FPlayer;
+  ClickAt(f, WinX(wcSkip), kWinY);
+  EXPECT_TRUE(f.FWinMenu->IsItemChecked(wcSkip));
+  EXPECT_TRUE(p.SkipOn);
+  f.FormMouseDown(0, 0, WinX(wcSkip), kWinY);
+  EXPECT_FALSE(p.SkipOn);
+
+  ClickAt(f, WinX(wcAuto), kWinY);
+  EXPECT_TRUE(p.AutoMode);
+  EXPECT_TRUE(p.Dirty);
+  EXPECT_EQ(ScreenPixel(f, WinX(wcAuto), kWinY), (std::vector<int>{250, 250, 250}));  // drawn focused
+  f.FormMouseDown(0, 0, WinX(wcAuto), kWinY);
+  EXPECT_FALSE(p.AutoMode);
+
+  // The player's own changes come back as check marks when its window is drawn.
+  p.SkipOn = true;
+  p.AutoMode = true;
+  p.Layout = f.FBox->FindLayout("\x83\x43\x83\x78\x83\x93\x83\x67");  // イベント
+  ASSERT_NE(p.Layout, nullptr);
+  p.OnWindowDrawn(&p);
+  EXPECT_TRUE(f.FWinMenu->IsItemChecked(wcSkip));
+  EXPECT_TRUE(f.FWinMenu->IsItemChecked(wcAuto));
+}
+
+TEST_F(ShellMenusTest, QuickSaveEnablesQuickLoadAndQuickLoadResumesTheGame) {
+  TMainForm& f = InGame();
+  ASSERT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  ClickAt(f, WinX(wcQuickSave), kWinY);
+  EXPECT_TRUE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+
+  // With no save to read the scenario stays stopped, in the game, with the way back to the title set.
+  f.FPlayer->OnScenarioEnd = nullptr;
+  ClickAt(f, WinX(wcQuickLoad), kWinY);
+  EXPECT_EQ(f.FMode, smGame);
+  EXPECT_FALSE(f.FPlayer->Running);
+  EXPECT_TRUE(static_cast<bool>(f.FPlayer->OnScenarioEnd));
+  EXPECT_TRUE(f.FWinMenu->Active);
+}
+
+TEST_F(ShellMenusTest, RecollectionSceneRefusesTheQuickItems) {
+  TMainForm& f = InGame();
+  f.FMode = smRecollection;
+  ClickAt(f, WinX(wcQuickSave), kWinY);
+  EXPECT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  f.FWinMenu->SetItemEnabled(wcQuickLoad, true);
+  ClickAt(f, WinX(wcQuickLoad), kWinY);
+  EXPECT_TRUE(f.FPlayer->Running);  // nothing was stopped
+  EXPECT_EQ(f.FMode, smRecollection);
+}
+
+TEST_F(ShellMenusTest, BacklogAndSystemMenuItems) {
+  TMainForm& f = InGame();
+  ClickAt(f, WinX(wcBacklog), kWinY);
+  EXPECT_TRUE(f.FWinMenuHidden);
+
+  ClickAt(f, WinX(wcSystemMenu), kWinY);
+  EXPECT_TRUE(f.FSysMenu->Visible);
+  EXPECT_FALSE(f.FWinMenu->Active);
+  EXPECT_TRUE(f.FPlayer->Suspended);
+
+  // Drawing by the player changes what the window menu is composed over: it follows "Bg".
+  f.FWinMenu->DrawTarget = nullptr;
+  f.FWinMenu->SetActive(true);
+  f.FWinMenu->Draw();
+  EXPECT_EQ(f.FWinMenu->DrawTarget, f.FPlayer->Bg);
+}
+
+}  // namespace
