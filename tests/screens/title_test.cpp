@@ -75,7 +75,7 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
   } cases[] = {
       {0, smGame, false, true},     // start: the scenario runs
       {1, smSaveLoad, true, false}, // load: the save/load screen, over the title
-      {2, smTitle, true, true},     // continue: the quick save is loaded over the stopped game
+      {2, smGame, true, true},      // continue: the quick save is loaded over the stopped game
       {3, smSettings, true, false}, // settings over the title
       {4, smExtras, false, true},   // extras: the gallery takes over
       {5, smDialog, true, false},   // exit: the question
@@ -101,7 +101,8 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
       EXPECT_EQ(f.FMode, smTitle);
     }
     if (c.index == 2) {
-      EXPECT_FALSE(f.FPlayer->OnScenarioEnd);
+      EXPECT_TRUE(f.FPlayer->OnScenarioEnd) << "the loaded game ends back at the title";
+      EXPECT_TRUE(f.FTitleMenu->Locked);
     }
     if (c.index != 4 && c.index != 1) {
       EXPECT_TRUE(messages.shown.empty()) << "every screen the title opens was found";  // no gallery or save menu here
