@@ -361,9 +361,6 @@ class TMainForm {
   void MusicRoomSelect(int32_t index);
   static int32_t TrackOfButton(const std::string& name);
   void RecollectionSelect(int32_t index);
-  // What the window menu and the system menu lead to in other areas; each does nothing until
-  // its screen or routine exists (system_menu.cpp).
-  void ToggleBacklogOfPlayer();
 
   TShellServices& Services;
   TApplication& Application;

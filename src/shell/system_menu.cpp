@@ -194,7 +194,3 @@ void TMainForm::ResumeAfterLoad() {
     RequestRedraw();
   }
 }
-
-// --- what other areas provide; each does nothing until it exists ---
-
-void TMainForm::ToggleBacklogOfPlayer() {}

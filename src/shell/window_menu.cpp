@@ -36,7 +36,7 @@ void TMainForm::WinMenuDrawn(TMenuMan* menu) {
 
 void TMainForm::OpenBacklogFromMenu() {
   FWinMenuHidden = true;
-  ToggleBacklogOfPlayer();
+  FPlayer->ToggleBacklog();
 }
 
 // A quick save deleted since it was made leaves the scenario stopped, in the game mode.

@@ -81,8 +81,20 @@ TEST_F(ShellMenusTest, RecollectionSceneRefusesTheQuickItems) {
 
 TEST_F(ShellMenusTest, BacklogAndSystemMenuItems) {
   TMainForm& f = InGame();
+  // An empty backlog does not open: the player closes it at once and the window menu stays.
   ClickAt(f, WinX(wcBacklog), kWinY);
+  EXPECT_FALSE(f.FPlayer->BacklogOpen);
+  EXPECT_FALSE(f.FWinMenuHidden);
+  // With a line in it the backlog opens and the window menu is hidden beside it.
+  f.FPlayer->BacklogCount = 1;
+  ClickAt(f, WinX(wcBacklog) + 1, kWinY);
+  EXPECT_TRUE(f.FPlayer->BacklogOpen);
   EXPECT_TRUE(f.FWinMenuHidden);
+  f.FPlayer->ToggleBacklog();
+  EXPECT_FALSE(f.FPlayer->BacklogOpen);
+  EXPECT_FALSE(f.FWinMenuHidden);
+  f.FPlayer->Suspended = false;
+  f.FWinMenu->SetActive(true);  // brought back only beside the main message window, not set up here
 
   ClickAt(f, WinX(wcSystemMenu), kWinY);
   EXPECT_TRUE(f.FSysMenu->Visible);
