@@ -30,12 +30,6 @@ constexpr int32_t kThumbnailY = 59;
 constexpr int32_t kNewestCandidates = 19;  // the quick save (20) and the automatic saves are never preselected
 constexpr int32_t kPagesWithoutItem0 = 5;  // in save mode, pages from index 5 on disable item 0
 
-// The main window puts back the screen under the panel when the panel closes itself.
-template <class F>
-void PanelClosed(F* form) {
-  if constexpr (requires { form->CloseSaveLoadPanel(); })
-    if (form) form->CloseSaveLoadPanel();
-}
 
 // "P1".."P12": the page number, else 0.
 int32_t PageButtonNumber(const std::string& name) {
@@ -339,5 +333,5 @@ int32_t TSavePanel::ExecIndex() const { return SaveMenu ? SaveMenu->IndexOfItem(
 // "BACK", Esc, Numpad 9 and a right click: the shell puts back the screen under the panel.
 void TSavePanel::CloseByUser() {
   Close();
-  PanelClosed(MainForm);
+  if (MainForm) MainForm->CloseSaveLoadPanel();
 }
