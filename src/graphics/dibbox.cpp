@@ -42,6 +42,8 @@ TDIBBox::~TDIBBox() {
   BalList.clear();
   MBFList.clear();
   MainGlyphCache.reset();
+  CloseMovie();
+  ReleaseDirectDraw();
   Movie.reset();
   MainFont.reset();
   DefaultLayout.reset();

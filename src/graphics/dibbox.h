@@ -14,6 +14,7 @@
 
 namespace platform {
 class Screen;
+class MovieSource;
 class GlyphSource;
 struct GlyphMetrics;
 }
@@ -204,6 +205,18 @@ class TDIBBox {
   bool BlitGlyph(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y);
   bool BlitGlyphEdge(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y);
 
+  // --- movie playback (movie.cpp): the pictures go straight to the window, not through the screen unit ---
+  bool InitDirectDraw(platform::Screen* window, int32_t width, int32_t height);  // also sets the screen size
+  bool ReleaseDirectDraw();  // always true
+  bool CreateMovieStream();
+  bool OpenMovie(const char* fileName);  // a Shift-JIS game path; null counts as ""
+  void RunMovie();
+  void StopMovie();
+  void CloseMovie();
+  void UpdateMovie();  // once per frame: the next due picture, or the end of the movie
+  // Where movie streams come from (not owned); unset: FFmpeg streams, made at the first movie.
+  void SetMovieSource(platform::MovieSource* source);
+
   // --- data model, in order of declaration ---
   // Screen size: 0 until CreateScreen; the movie set-up writes it again.
   int32_t ScreenWidth = 0;
@@ -281,4 +294,5 @@ class TDIBBox {
                        bool edge);
   void DrawMonoChar(tagTXTLAYOUT* layout, TDIBUnit* unit, uint16_t code, int32_t x, int32_t y, int32_t colour);
   void RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t value, int kind);
+  tagMOVIESTATE& MovieState();  // made at first use
 };
