@@ -98,6 +98,8 @@ struct Host::Impl {
   ShiftState buttons = 0;  // mouse buttons held, from the button events delivered
   int lastX = 0, lastY = 0;
   std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0);  // the texture's content
+  SDL_Cursor* arrow = nullptr;  // made at their first use
+  SDL_Cursor* busy = nullptr;
 
   ShiftState Mods() const { return ModifierState(Uint16(SDL_GetModState())); }
   // The renderer has already scaled the pointer to the 800x600 picture; full screen, a point on
@@ -113,10 +115,20 @@ struct Host::Impl {
 Host::Host() : impl_(std::make_unique<Impl>()) {}
 
 Host::~Host() {
+  if (impl_->arrow) SDL_FreeCursor(impl_->arrow);
+  if (impl_->busy) SDL_FreeCursor(impl_->busy);
   if (impl_->texture) SDL_DestroyTexture(impl_->texture);
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Host::SetCursor(CursorShape shape) {
+  if (!impl_->videoStarted) return;
+  const bool busy = shape == CursorShape::Busy;
+  SDL_Cursor*& c = busy ? impl_->busy : impl_->arrow;
+  if (!c) c = SDL_CreateSystemCursor(busy ? SDL_SYSTEM_CURSOR_WAIT : SDL_SYSTEM_CURSOR_ARROW);
+  if (c) SDL_SetCursor(c);
 }
 
 bool Host::Create() {

@@ -36,6 +36,10 @@ class WindowEvents {
   virtual bool Idle() = 0;
 };
 
+// The pointer's shapes over the window. Custom is the application's own cursor number 1, which
+// has no picture of its own and shows as the arrow.
+enum class CursorShape { Arrow, Busy, Custom };
+
 // What the main window asks of its host.
 class Window {
  public:
@@ -56,6 +60,7 @@ class Window {
     height = 600;
   }
   virtual void SetOuterPosition(int /*left*/, int /*top*/) {}
+  virtual void SetCursor(CursorShape /*shape*/) {}
   // Ends the message loop at its next turn (and keeps Run from starting one).
   virtual void Terminate() = 0;
   virtual bool Terminated() const = 0;
@@ -83,6 +88,7 @@ class Host : public Window, public Screen {
   bool SetFullScreen(bool on) override;
   void GetOuterSize(int& width, int& height) override;
   void SetOuterPosition(int left, int top) override;
+  void SetCursor(CursorShape shape) override;
   void Terminate() override;
   bool Terminated() const override;
   void Run(WindowEvents& events) override;

@@ -180,7 +180,5 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
   if (code == msFocus) Services.sound.RV_PlayStaticWav("focus", 50);
 }
 
-// --- targets still to come: each does nothing until its screen or writer exists ---
-
-bool TMainForm::PlayMovieFile(const std::string&) { return false; }  // no movie plays yet
+// The automatic save writes the game through the player.
 void TMainForm::WriteAutoSave(const std::string& fileName) { FPlayer->SaveGame(fileName); }

@@ -88,7 +88,6 @@ bool TMainForm::PlayerSkipping() const { return FPlayer && FPlayer->Skipping; }
 void TMainForm::ResumePlayer() {
   if (FPlayer) FPlayer->SetSuspended(false);
 }
-void TMainForm::UpdateMovie() {}
 
 // The title's continue and the quick load.
 void TMainForm::LoadGameFile(const std::string& fileName) {

@@ -133,4 +133,3 @@ void TMainForm::FormDeactivate() { StopSkipping(); }
 
 // --- receivers of screens still to come ---
 
-void TMainForm::StopMovie() {}

@@ -178,7 +178,6 @@ void TMainForm::FormDestroy() {
 
 // --- start-up steps of subsystems still to come ---
 
-void TMainForm::SetCustomCursor() {}
 
 void TMainForm::StartSoundLibrary() {
   platform::SoundLibrary& s = Services.sound;
@@ -271,7 +270,6 @@ void TMainForm::LoadCursorAnimation() {
   FDataArchive->Detach();  // the set closes the handle
   FBox->AddBal(handle, "CURSOR");
 }
-void TMainForm::FinishMovie() {}
 void TMainForm::StopSkipping() {
   if (FPlayer) FPlayer->SetSkip(false);
 }

@@ -11,6 +11,7 @@
 #include "graphics/dibbox.h"
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/movie.h"
 
 namespace platform {
 class Clock;
@@ -178,7 +179,16 @@ class TMainForm {
   bool SavePanelMouseDown(int button, platform::ShiftState shift, int x, int y);
   bool SavePanelMouseMove(platform::ShiftState shift, int x, int y);
   void SavePanelDblClick();
+
+  // --- movies, screen store and cursor (movies.cpp) ---
+  bool PlayMovieFile(const std::string& path);  // true when the movie started
+  void FinishMovie();
   void StopMovie();  // the compositor's movie stops where it is
+  void UpdateMovie();
+  void StoreScreen(bool toFade);
+  void RestoreScreen(bool fromFade);
+  void ShowBusyCursor();
+  void ShowNormalCursor();
 
   // --- extras: the frame and the gallery (screens/gallery.cpp), the music room
   // (screens/music_room.cpp), the recollection (screens/recollection.cpp) ---
@@ -231,12 +241,6 @@ class TMainForm {
   void DrawFontSample();
   void CloseSettings();
 
-  // --- screen store and cursor (screen_store.cpp until the movie layer brings them) ---
-  void StoreScreen(bool toFade);
-  void RestoreScreen(bool fromFade);
-  void ShowBusyCursor();
-  void ShowNormalCursor();
-
   // --- yes/no dialogs (dialogs.cpp) ---
   void OpenConfirmDialog(const std::string& file, bool keepScreen);
   void ConfirmDialogSelect(TMenuMan* sender, int32_t index);
@@ -270,6 +274,7 @@ class TMainForm {
   int32_t FDialogKind = 0;
   std::unique_ptr<std::vector<std::string>> FViewerList;
   Owned<TSavePanel> FSavePanel;
+  std::unique_ptr<platform::MovieSource> FMovies;  // where movie streams come from; made at the first movie
   std::unique_ptr<TDIBBox> FBox;
   Owned<TScnPlay> FPlayer;
   Owned<TMenuMan> FTitleMenu;
@@ -310,6 +315,7 @@ class TMainForm {
   static constexpr size_t kVoiceVolumeOffset = 84;
   static constexpr size_t kAutoWaitOffset = 86;
   static constexpr size_t kCursorKindOffset = 93;
+  uint8_t& CursorKind() { return FSysFile[kCursorKindOffset]; }
 
  private:
   // Start-up steps whose subsystems come later; each is named for what it will do.
@@ -332,8 +338,6 @@ class TMainForm {
   void BuildMenus();
   void LoadCursorAnimation();
   void CreateSavePanel();
-  void FinishMovie();
-  void UpdateMovie();
   // The save/load screen closed when the title is entered (save_load.cpp).
   void CloseSavePanelForTitle();
   // Steps still to come, called by the title and the quick load.
@@ -344,13 +348,11 @@ class TMainForm {
   bool PlayerSkipping() const;
   void StopSkipping();
   bool MoviePlaying() const;
-  // Callbacks and host commands (callbacks.cpp); the last two wait for the movie layer and the
-  // save writer, and do nothing yet.
+  // Callbacks and host commands (callbacks.cpp).
   bool MainLayoutShown() const;
   void SetWindowMenuChecks();
   void PlayGameMovie();
   void AutoSave();
-  bool PlayMovieFile(const std::string& path);
   void WriteAutoSave(const std::string& fileName);
   // The extras screens' own steps.
   void SetUpExtrasMenu(TMenuMan& menu);  // sounds, ExtrasSelect and the right-click cancel

@@ -37,6 +37,7 @@ class FakeHost : public platform::Window {
   void SetOuterPosition(int left, int top) override {
     calls.push_back("at " + std::to_string(left) + "," + std::to_string(top));
   }
+  void SetCursor(platform::CursorShape shape) override { cursors.push_back(shape); }
   void Terminate() override { terminated = true; }
   bool Terminated() const override { return terminated; }
   void Run(platform::WindowEvents& events) override {
@@ -56,5 +57,6 @@ class FakeHost : public platform::Window {
   std::string caption;
   std::vector<bool> fullScreenCalls;
   std::vector<std::string> calls;  // "full screen", "full screen refused", "window", "at LEFT,TOP"
+  std::vector<platform::CursorShape> cursors;
   std::vector<bool> idleResults;
 };
