@@ -37,9 +37,9 @@ class MoviePlayback : public ::testing::Test {
     return n;
   }
 
-  TDIBBox box;
+  FakeMovieSource movies;  // outlives the compositor, which closes what still plays
   FakeScreen screen;
-  FakeMovieSource movies;
+  TDIBBox box;
 };
 
 TEST_F(MoviePlayback, PlaysToItsEndStraightToTheWindow) {
