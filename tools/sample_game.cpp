@@ -1,4 +1,4 @@
-// The install folder of the sample game: its five data files, each written whole or not at all.
+// The install folder of the sample game: its five data files and two movies, each written whole or not at all.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -93,7 +93,7 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     };
     for (const File& f : files)
       if (!WriteWhole(dir / f.name, f.bytes, error)) return false;
-    return true;
+    return WriteMovies(folder, error);
   } catch (const std::exception& e) {  // a record too long for the assembler, or no memory
     error = e.what();
     return false;

@@ -9,6 +9,7 @@
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
 //   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
 //   sample_settings.cpp  the settings page and the yes/no dialogs
+//   sample_movies.cpp    the game's movie and the title's opening movie (MPEG, drawn frame by frame)
 //   sample_game.cpp      the archives and files of the install folder
 // docs/sample-game.md tells how to extend it.
 #pragma once
@@ -76,7 +77,11 @@ std::vector<Entry> MakeScenario(const Sounds& sounds);
 // The name of the first scenario file, which the game starts.
 std::string FirstScenarioFile();
 
-// Writes the install folder: "Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM".
+// Writes the two movies "zarel_op.mpg" and "selka_op.mpg" into the folder, each whole or not at all.
+bool WriteMovies(const std::string& folder, std::string& error);
+
+// Writes the install folder: "Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM" and
+// the two movies.
 // Each file is written to a temporary name and renamed, so a failure leaves no half-written file.
 // False with a reason in `error` when a file cannot be written.
 bool BuildSampleGame(const std::string& folder, std::string& error);

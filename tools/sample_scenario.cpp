@@ -158,6 +158,7 @@ std::vector<uint8_t> ReadingRoom(const Sounds& sounds, uint32_t& id) {
 std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   Story s(sounds, id);
   ScenarioAssembler& a = s.a();
+  a.HostCommand("Movie");  // the game's movie: the sun goes down over the hill
   a.Music('<', kTrackEvening);
   // The hill comes in from below: layer 0 starts 40 pixels low and slides up into place.
   a.Layer(0, 0, 40, Sjis("BG\\丘夕")).Transition(kCrossFade);
