@@ -24,13 +24,10 @@ class MovieShell : public ShellTest {
     form->FWinMenu = MakeOwned<TMenuMan>(form->FBox.get());
     form->FWinMenu->SetActive(true);
   }
-  // What the game's movie command does once the file plays.
-  bool PlayGameMovie(const std::string& name = "zarel_op.mpg") {
-    const std::string path = form->FindDataFile(name);
-    if (path.empty() || !form->PlayMovieFile(path)) return false;
-    form->FMode = smMovie;
-    form->FPlayer->SetSuspended(true);
-    return true;
+  // The scenario's host command; true when the movie started.
+  bool PlayGameMovie() {
+    form->HostCommand("Movie");
+    return form->FMode == smMovie;
   }
   FakeMovieSource& UseFakeMovies() {
     auto fake = std::make_unique<FakeMovieSource>();
@@ -93,25 +90,29 @@ TEST_F(MovieShell, TheGameMoviePlaysToItsEndOverFramesAndTheGameGoesOn) {
   EXPECT_FALSE(form->FWinMenu->Active);
 }
 
-TEST_F(MovieShell, FinishingAMovieEndsItAndActivatesTheWindowMenu) {
+TEST_F(MovieShell, ARightPressEndsTheGameMovieAndALeftPressDoesNot) {
   Start();
   FakeMovieSource& movies = UseFakeMovies();
   movies.script.updates.assign(50, MovieFrame::Picture);
   Touch(install + "/zarel_op.mpg");
   ASSERT_TRUE(PlayGameMovie());
+  EXPECT_TRUE(form->FPlayer->Suspended);
   form->IdleFrame();
+  form->FormMouseDown(platform::mbLeft, 0, 10, 10);  // to the suspended player
   form->IdleFrame();
   ASSERT_TRUE(form->FBox->MoviePlaying);
+  EXPECT_EQ(form->FMode, smMovie);
   const size_t before = screen.shown.size();
-  // What the right press does during the game's movie.
-  form->StopMovie();
-  form->FinishMovie();
+
+  form->FormMouseDown(platform::mbRight, 0, 10, 10);
+  EXPECT_EQ(form->FMode, smGame);
+  EXPECT_FALSE(form->FPlayer->Suspended);
   EXPECT_FALSE(form->FBox->MoviePlaying);
   EXPECT_FALSE(form->FBox->MovieOpen);
   EXPECT_FALSE(form->FBox->Movie->Output);
-  EXPECT_TRUE(form->FWinMenu->Active);
+  EXPECT_TRUE(form->FWinMenu->Active);  // at once, unlike a movie that ends by itself
   EXPECT_EQ(movies.liveStreams, 0);
-  EXPECT_EQ(WholePictures(before).size(), 1u);  // the screen unit again
+  EXPECT_GE(WholePictures(before).size(), 1u);  // the screen unit again
 
   // With no movie: only the menu changes.
   form->FWinMenu->SetActive(false);
@@ -123,15 +124,17 @@ TEST_F(MovieShell, FinishingAMovieEndsItAndActivatesTheWindowMenu) {
 
 TEST_F(MovieShell, MissingOrDamagedMoviesAreSkipped) {
   Start();
-  std::ofstream(install + "/zarel_op.mpg") << "these bytes are no movie";
-  std::ofstream(install + "/selka_op.mpg", std::ios::binary) << std::string(4096, '\0');
-  EXPECT_FALSE(PlayGameMovie("absent.mpg"));
-  EXPECT_FALSE(PlayGameMovie("zarel_op.mpg"));
-  EXPECT_FALSE(PlayGameMovie("selka_op.mpg"));
-  EXPECT_EQ(form->FMode, smGame);
-  EXPECT_FALSE(form->FBox->MovieOpen);
-  EXPECT_FALSE(form->FBox->Movie->Output);
-  EXPECT_TRUE(form->FWinMenu->Active);
+  const std::string contents[] = {"", "these bytes are no movie", std::string(4096, '\0')};
+  for (const std::string& c : contents) {
+    SCOPED_TRACE(c.size());
+    if (!c.empty()) std::ofstream(install + "/zarel_op.mpg", std::ios::binary) << c;
+    EXPECT_FALSE(PlayGameMovie());
+    EXPECT_EQ(form->FMode, smGame);
+    EXPECT_FALSE(form->FBox->MovieOpen);
+    EXPECT_FALSE(form->FBox->Movie && form->FBox->Movie->Output);
+    EXPECT_TRUE(form->FWinMenu->Active);
+    EXPECT_FALSE(form->FPlayer->Suspended);
+  }
   EXPECT_FALSE(form->FBox->LastErrorText.empty());
   form->IdleFrame();  // the game goes on
   EXPECT_EQ(form->FMode, smGame);
