@@ -52,6 +52,7 @@ int DecodeTX04(const uint8_t* in, size_t inSize, uint8_t* out, size_t cap) {
         n = in[p++];
       }
     }
+    if (n == 0) continue;  // appends nothing, wherever its source would lie
     if (back > i) return -1;
     n = std::min(n, cap - i);
     uint8_t* dst = out + i;

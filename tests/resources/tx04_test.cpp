@@ -27,6 +27,8 @@ TEST(DecodeTX04, Vectors) {
       {"far copy: b1 takes no part", 8, 1, {1, 2, 0xE3, 3, 4, 5, 6, 0xC5, 0x7F, 0x03}, {1, 2, 3, 4, 5, 6, 1, 2, 3}},
       {"zero count appends nothing", 4, 1, {1, 2, 0x07, 0x00, 0x00}, {1, 2, 2, 2}},
       {"far copy of zero bytes", 4, 1, {1, 2, 0xC0, 0x55, 0x00, 0xE1, 7, 8}, {1, 2, 7, 8}},
+      {"zero bytes from before the start", 4, 1, {1, 2, 0xDF, 0x00, 0x00, 0xE1, 7, 8}, {1, 2, 7, 8}},
+      {"zero count from before the start", 4, 1, {1, 2, 0x3F, 0x00, 0xE1, 7, 8}, {1, 2, 7, 8}},
       {"near copy with a count byte", 12, 1, {5, 6, 0x0F, 10}, {5, 6, 5, 6, 5, 6, 5, 6, 5, 6, 5, 6}},
       {"near copy from i - 2", 6, 1, {5, 6, 0x0A}, {5, 6, 5, 6, 5, 6}},
       {"literals", 5, 1, {1, 2, 0xE2, 3, 4, 5}, {1, 2, 3, 4, 5}},
