@@ -13,9 +13,12 @@ bool TScnPlay::RunRecords() {
     // The stream ends at a length byte 0, at the end of the file, or at a record cut off by it.
     const size_t length = ReadPos < FileBytes ? Buffer[ReadPos] : 0;
     if (length == 0 || length > FileBytes - ReadPos) {
+      // Skipping goes off while the player still runs (a stopped player ignores SetSkip), and so
+      // does this frame's flag, which the host's frame loop reads.
+      SetSkip(false);
+      Skipping = false;
       Running = false;
       Mode = PlayEnded;
-      SetSkip(false);
       CallScenarioEnd();
       return false;
     }

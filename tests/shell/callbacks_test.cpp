@@ -289,6 +289,23 @@ TEST_F(CallbacksTest, TheEndOfTheGameGoesBackToTheTitle) {
   }
 }
 
+// A game that runs off the end of its data while skipping leaves skipping off: the frames at the
+// title sleep out their time in place of stepping every millisecond.
+TEST_F(CallbacksTest, TheEndOfTheDataWhileSkippingStopsSkipping) {
+  A a;
+  a.Wait(0).Flag('+', 7).End();
+  TMainForm& f = Started({{kStart, a.Data()}});
+  IntoTheGame(f);
+  f.FPlayer->SetSkip(true);  // as the window menu's skip item does
+  for (int frame = 0; frame < 4 && f.FMode == smGame; ++frame) f.IdleFrame();
+  ASSERT_EQ(f.FMode, smTitle);
+  EXPECT_EQ(f.FPlayer->Flags[7], 1);
+  EXPECT_FALSE(f.FPlayer->SkipOn);
+  clock.sleeps.clear();
+  f.IdleFrame();
+  EXPECT_EQ(clock.sleeps.size(), 1u);
+}
+
 TEST_F(CallbacksTest, TheEndOfARecollectionSceneGoesBackToTheExtras) {
   A scene;
   scene.Flag('+', 3).End();
