@@ -31,7 +31,6 @@ void PlayAnimSequence(SOANM* anim, int32_t sequence) {
 
 void TScnPlay::HoverTest(int32_t x, int32_t y) {
   if (Suspended || Mode == PlayTransition || Mode == PlayWaitAnimation || Mode == PlayEffect) return;
-  bool matched = false;
   for (auto& owned : ButtonList) {
     tagSBUTTON* b = owned.get();
     bool hit = false;
@@ -59,12 +58,11 @@ void TScnPlay::HoverTest(int32_t x, int32_t y) {
         break;
     }
     if (hit) {
-      FocusButton(b);
-      matched = true;
-      break;
+      FocusButton(b);  // the first match ends the test: no link word is looked at
+      return;
     }
   }
-  if (!matched && !ButtonList.empty()) UnfocusButton();
+  if (!ButtonList.empty()) UnfocusButton();
   if (!WindowHiddenByUser) HoverLinkWord(x, y);
 }
 

@@ -205,15 +205,23 @@ void TScnPlay::AdvanceAuto() {
   Skipping = false;
 }
 
-// Animated choice buttons tick here too once the choices have them.
+// The scene's animations, then the animated choice buttons.
 void TScnPlay::AnimateTick() {
   if (Mode == PlayTransition || Mode == PlayEffect || !Box) return;
+  // A window picture shown over the scene goes back over each cell an animation drew under it.
+  TDIBUnit* window = WindowShown && !WindowHiddenByUser && Layout ? Layout->WindowPicture : nullptr;
   for (auto& anim : Animations) {
-    if (Box->StepAnim(anim.get()))
+    // Only a cell drawn in this tick is covered again: a frame that is only waiting drew
+    // nothing, and blending the window twice would darken it.
+    Box->LastCellRect = tagDIRTYRECT();
+    if (Box->StepAnim(anim.get())) {
+      if (window && !Box->LastCellRect.IsEmpty()) Box->BlendOverLastCell(window, Layout->WindowX, Layout->WindowY);
       WindowTick();
-    else
+    } else {
       anim->Frame = -1;  // ended, or holding its last picture
+    }
   }
+  TickButtonAnimations();
 }
 
 void TScnPlay::LoadCursors() {

@@ -61,6 +61,28 @@ TEST_F(ChoicesTest, PictureButtonFromASet) {
   EXPECT_EQ(player.Flags[4], 1);
 }
 
+// A button under the pointer ends the hover test: a link word beneath it is not highlighted.
+TEST_F(ChoicesTest, AButtonUnderThePointerHidesTheLinkWordBeneath) {
+  Data({{"", "Sel.mbf", ButtonSet()}});
+  Asm a;
+  a.Button(100, 200, "go", "there", "MSel.mbf").Dot(DotChoiceWait).End();
+  Start(a);
+  RunToChoice();
+  ASSERT_EQ(player.ButtonList.size(), 1u);
+  auto word = std::make_unique<LINKWORDS>();
+  word->Left = 100, word->Top = 200, word->Right = 300, word->Bottom = 300;
+  LINKWORDS* w = word.get();
+  player.LinkWords.push_back(std::move(word));
+  player.MouseMove(0, 120, 230);
+  player.Step(false);
+  EXPECT_EQ(player.FocusedButton, Button(0));
+  EXPECT_EQ(player.HoveredLinkWord, nullptr);
+  player.MouseMove(0, 250, 280);
+  player.Step(false);
+  EXPECT_EQ(player.FocusedButton, nullptr);
+  EXPECT_EQ(player.HoveredLinkWord, w);
+}
+
 TEST_F(ChoicesTest, MissingSetDiscardsThePictureButtonAndKeepsItsRecord) {
   Data({{"", "Other.mbf", ButtonSet()}});
   Asm a;
@@ -114,6 +136,8 @@ TEST_F(ChoicesTest, CellGroupButtonNeedsAFileTheCompositorHas) {
   EXPECT_EQ(player.State.ButtonCount, 1);
 }
 
+// Animation buttons are drawn by the steps' animation tick, found under the pointer by what
+// they show, and chosen by a click, all through Step.
 TEST_F(ChoicesTest, AnimationButtonFromTheDataArchiveRunsItsSequences) {
   Data({{"DATA", "Star", TwoCellFile()}});
   Asm a;
@@ -129,29 +153,53 @@ TEST_F(ChoicesTest, AnimationButtonFromTheDataArchiveRunsItsSequences) {
   EXPECT_EQ(player.State.Buttons[0].Kind, 2);
   EXPECT_STREQ(player.State.Buttons[0].Name, "Star");
   EXPECT_EQ(At(100, 100), kWorkColour);  // drawn by the animation tick
-  player.TickButtonAnimations();
+  int presents = 0;
+  player.OnPresent = [&](TScnPlay*) { ++presents; };
+  player.Step(true);
   EXPECT_EQ(At(100, 100), 0xFF0000u);
-  EXPECT_TRUE(player.Dirty);
+  EXPECT_EQ(presents, 1);
 
-  player.HoverTest(101, 101);
+  player.MouseMove(0, 101, 101);
+  player.Step(true);
   EXPECT_EQ(player.FocusedButton, &b);
   EXPECT_EQ(b.Anim->Sequence, 1);
+  EXPECT_EQ(At(305, 305), 0xFF0000u);  // the focused sequence's cell, drawn in the same step
   sound.Clear();
-  player.SelectButton(player.HoveredButton);  // a '.' target: the buttons stay
+  player.MouseDown(0, 0, 101, 101);  // a '.' target: the buttons stay
+  player.Step(true);
   EXPECT_EQ(StaticSounds(), (std::vector<std::string>{"RV_PlayStaticWav(click, 50)"}));
   EXPECT_EQ(b.Anim->Sequence, 2);
   EXPECT_EQ(player.LastSelectedButton, &b);
   EXPECT_EQ(player.ButtonList.size(), 2u);
   EXPECT_EQ(player.Mode, PlayChoice);
   // No animation button takes the focus until the buttons are cleared.
-  player.TickButtonAnimations();
-  player.HoverTest(101, 101);
+  player.MouseMove(0, 101, 101);
+  player.Step(true);
   EXPECT_EQ(player.FocusedButton, nullptr);
 
   player.ClearButtons();
   EXPECT_EQ(player.LastSelectedButton, nullptr);
   EXPECT_EQ(At(100, 100), kWorkColour);  // erased from "Bg"
   EXPECT_EQ(box.EraseSource, player.Bg);
+}
+
+TEST_F(ChoicesTest, AClickOnAnAnimationButtonJumpsToItsTarget) {
+  Data({{"DATA", "Star", TwoCellFile()}});
+  Asm a;
+  a.Button(0, 0, "s", "there", "AStar").Dot(DotChoiceWait).Label("there").Flag('+', 4).Wait(0).End();
+  Start(a);
+  RunToChoice();
+  player.MouseMove(0, 101, 101);
+  player.Step(true);  // not drawn before this tick: nothing under the pointer yet
+  EXPECT_EQ(player.FocusedButton, nullptr);
+  player.MouseMove(0, 101, 101);
+  player.Step(true);
+  ASSERT_EQ(player.FocusedButton, Button(0));
+  player.MouseDown(0, 0, 101, 101);
+  player.Step(true);
+  EXPECT_EQ(player.Flags[4], 1);
+  EXPECT_TRUE(player.ButtonList.empty());
+  EXPECT_EQ(player.Mode, PlayWaitClick);
 }
 
 TEST_F(ChoicesTest, MultiCellButtonWritesThePartUnderThePointer) {

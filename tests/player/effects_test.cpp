@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "player/choices.h"
 #include "resources/mbf.h"
 #include "support/bal_writer.h"
 #include "support/mbf_writer.h"
@@ -167,13 +168,22 @@ TEST_F(EffectTest, AFlashThenTheBackgroundAndNegativeTwice) {
   EXPECT_EQ(Pixel(player->Bg, 10, 10), Coded(10, 10));
 }
 
+// The pointer rested on a button while the effect ran: the end of the effect focuses it.
 TEST_F(EffectTest, EffectsGoBackToTheReturnModeAndTestTheHover) {
   PaintUnit(player->Bg, Coded);
+  player->ButtonList.emplace_back(new tagSBUTTON());
+  tagSBUTTON& b = *player->ButtonList.back();
+  b.Kind = ButtonPicture;
+  b.Left = 100, b.Top = 100, b.Right = 200, b.Bottom = 150;
   player->Mode = PlayRun;
   Effect(2);
-  player->ReturnMode = PlayWaitClick;
+  player->ReturnMode = PlayChoice;
+  player->MouseMove(0, 150, 120);
+  player->HoverTest(150, 120);  // a hover during the effect finds nothing
+  EXPECT_EQ(player->FocusedButton, nullptr);
   player->EffectStep();
-  EXPECT_EQ(player->Mode, PlayWaitClick);
+  EXPECT_EQ(player->Mode, PlayChoice);
+  EXPECT_EQ(player->FocusedButton, &b);
 }
 
 // A picture set "SET" held by the compositor with the pictures given.

@@ -4,6 +4,7 @@
 
 #include "support/arcg_writer.h"
 #include "support/fake_sound.h"
+#include "support/picture_writer.h"
 #include "waits_fixture.h"
 
 namespace {
@@ -354,6 +355,56 @@ TEST(WaitCursors, LoadFromTheDataArchiveWithoutTheSequence) {
   EXPECT_EQ(player.PageIcon->Sequence, -1);
   EXPECT_TRUE(messages.shown.empty());
   ::unlink(path.c_str());
+}
+
+// A scene animation drawn under the message window gets the window picture back over its cell,
+// once per cell drawn: a frame that only waits leaves the screen as it is.
+TEST_F(WaitsTest, TheWindowPictureGoesBackOverACellDrawnUnderIt) {
+  balwriter::Table table;
+  table.Sequences.push_back({"walk", {{balwriter::kImage, 0, 3}, {balwriter::kLoop, 0, 0}}});
+  balwriter::Library lib;
+  std::vector<uint8_t> red;
+  for (int i = 0; i < 64; ++i) red.insert(red.end(), {0x00, 0x00, 0xFF, 0xFF});
+  lib.Images.push_back(balwriter::Image32(8, 8, red));
+  TBal* bal = box->AddBal(balwriter::HandleFromBytes(balwriter::WriteBal(table, lib)), "SCENE");
+  ASSERT_NE(bal, nullptr);
+  // A half-transparent blue window picture of 40 x 40 at (12, 12): over the cell's lower right part.
+  testsupport::PictureSpec spec;
+  spec.width = 40;
+  spec.height = 40;
+  spec.bits = 32;
+  for (int i = 0; i < 40 * 40; ++i) spec.pixels.insert(spec.pixels.end(), {0xFF, 0x00, 0x00, 0x80});
+  TDIBUnit window;
+  window.LoadFromHandleAndClose(balwriter::HandleFromBytes(testsupport::WriteBM(spec)));
+  ASSERT_EQ(window.BytesPerPixel, 4);
+
+  Asm a;
+  a.Wait(0).End();
+  Begin(a);
+  player.Step(false);
+  ASSERT_EQ(player.Mode, PlayWaitClick);
+  Fill(*box->ScreenUnit, 0);
+  layout->WindowPicture = &window;
+  layout->WindowX = 12;
+  layout->WindowY = 12;
+  player.WindowShown = true;
+  std::unique_ptr<SOANM, TScnPlay::SoanmDelete> anim(new SOANM());
+  anim->SetBal(bal);
+  anim->X = 10;
+  anim->Y = 10;
+  player.Animations.push_back(std::move(anim));
+
+  player.Step(true);
+  EXPECT_EQ(PixelAt(*box->ScreenUnit, 10, 10), 0xFF0000u);  // the cell outside the window
+  const uint32_t under = PixelAt(*box->ScreenUnit, 13, 13);
+  EXPECT_GT(under & 0xFF, 0x40u) << std::hex << under;  // the window's blue over the red
+  EXPECT_LT(under >> 16, 0xC0u) << std::hex << under;
+  EXPECT_GT(under >> 16, 0x40u) << std::hex << under;
+  EXPECT_EQ(PixelAt(*box->ScreenUnit, 30, 30), 0u);  // the window is not drawn beyond the cell
+  for (int tick = 0; tick < 2; ++tick) {
+    player.Step(true);  // the frame waits: nothing drawn
+    EXPECT_EQ(PixelAt(*box->ScreenUnit, 13, 13), under);
+  }
 }
 
 }  // namespace
