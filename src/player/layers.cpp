@@ -123,7 +123,7 @@ TDIBUnit* TScnPlay::LoadLayer(const std::string& name, int32_t x, int32_t y, int
   if (layer == 0) {
     DeleteScriptMenus();
     FreeLinkWords();
-    FreeButtons(false);
+    ClearButtons();
     FreeAnimations();
     State.PartCount = 0;
     State.AnimationCount = 0;

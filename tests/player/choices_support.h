@@ -98,9 +98,10 @@ struct BoxHolder {
   FakeSoundLibrary sound;
   TDIBBox box;
   std::unique_ptr<TDIBUnit> panel;
-  std::string dataPath;
+  std::string dataPath, picturePath;
   ~BoxHolder() {
     if (!dataPath.empty()) ::unlink(dataPath.c_str());
+    if (!picturePath.empty()) ::unlink(picturePath.c_str());
   }
 };
 
@@ -158,14 +159,19 @@ class ChoicesTest : protected BoxHolder, public PlayerTest {
     box.TextPalette[index][2] = uint8_t(rgb >> 16);
   }
 
-  // The data archive with the given entries, handed to the player.
-  void Data(const std::vector<testsupport::ArcgEntry>& entries) {
+  // The data archive and the picture archive with the given entries, handed to the player.
+  void Data(const std::vector<testsupport::ArcgEntry>& entries) { player.DataArchive = Archive(dataPath, ".arc", entries); }
+  void Pictures(const std::vector<testsupport::ArcgEntry>& entries) {
+    player.PictureArchive = Archive(picturePath, ".bmx", entries);
+  }
+  std::unique_ptr<TArcLoad> Archive(std::string& path, const char* suffix,
+                                    const std::vector<testsupport::ArcgEntry>& entries) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataPath = ::testing::TempDir() + "choices_" + std::to_string(::getpid()) + "_" + info->name() + ".arc";
-    ASSERT_TRUE(testsupport::WriteBytes(dataPath, testsupport::BuildArcg(entries)));
+    path = ::testing::TempDir() + "choices_" + std::to_string(::getpid()) + "_" + info->name() + suffix;
+    EXPECT_TRUE(testsupport::WriteBytes(path, testsupport::BuildArcg(entries)));
     auto arc = std::make_unique<TArcLoad>(&messages);
-    ASSERT_TRUE(arc->Open(dataPath));
-    player.DataArchive = std::move(arc);
+    EXPECT_TRUE(arc->Open(path));
+    return arc;
   }
 
   // Runs the scenario up to its choice wait.

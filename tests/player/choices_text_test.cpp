@@ -303,6 +303,20 @@ TEST_F(ChoicesTest, ButtonRecordStopsSkipping) {
   EXPECT_FALSE(player.SkipOn);
 }
 
+// A new layer-0 picture clears the buttons as a clearing record does: the screen under the text
+// buttons comes back from "Work" and the labels leave the choice-text list (which save headers show).
+TEST_F(ChoicesTest, LayerZeroClearsTheButtonsAndTheirLabels) {
+  Pictures({{"", "scene", SolidBM(8, 8, 0, 0, 0x808080)}});
+  Asm a;
+  a.ButtonOrigin(200, 100, 0, 60).Button(0, 0, kYes, "one", kPanel).Layer(0, 0, 0, "scene").Wait(0).End();
+  Start(a);
+  player.Step(false);
+  ASSERT_NE(player.LayerUnits[0], nullptr);
+  EXPECT_TRUE(player.ButtonList.empty());
+  EXPECT_TRUE(player.ChoiceTexts.empty());
+  EXPECT_EQ(At(201, 101), kWorkColour);
+}
+
 TEST_F(ChoicesTest, NewScenarioFreesTheButtonsWithoutDrawing) {
   Start(ThreeButtons());
   RunToChoice();
