@@ -52,12 +52,14 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
   SetSkip(false);
   NotifyWindowState();
   if (r.Size() <= 3) {
+    ++Counts.ButtonForms["$"];
     ClearButtons();
     return;
   }
   uint8_t b2 = 0, b6 = 0;
   r.U8(2, b2);
   if (b2 == '[') {
+    ++Counts.ButtonForms["$["];
     int16_t ox, oy, sx, sy;
     if (!r.S16(3, ox) || !r.S16(5, oy) || !r.S16(7, sx) || !r.S16(9, sy)) return;  // cut short: nothing
     TextButtonX = ox;
@@ -69,6 +71,7 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
     return;
   }
   if (r.U8(6, b6) && b6 == '-') {
+    ++Counts.ButtonForms["$-"];
     RemoveButton(r.Str(7));
     return;
   }
@@ -83,6 +86,8 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
   button->Label = r.Str(6, &next);
   button->Target = r.Str(next, &next);
   const std::string tail = r.Str(next);
+  const char kind = tail.empty() ? 0 : tail[0];
+  ++Counts.ButtonForms[kind == 'M' || kind == 'A' || kind == 'O' ? std::string{'$', kind} : "$T"];
   // Beyond the last save record the button still works but is not saved.
   tagBUTTONSAVE* save = TakeButtonSaveRecord();
   if (save) {
@@ -93,7 +98,6 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
   }
   if (!Box) return;
 
-  const char kind = tail.empty() ? 0 : tail[0];
   if (kind == 'M' || kind == 'A' || kind == 'O') {
     button->Name = tail.substr(1);
     if (save) StoreField(save->Name, sizeof save->Name, button->Name);
@@ -215,6 +219,7 @@ void TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE*
 
 // '?': [label][target]: a text button in the layout "SELECT" + its number, at the origin 0, 0.
 void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
+  ++Counts.ButtonForms["?"];
   SetSkip(false);
   NotifyWindowState();
   if (r.Size() <= 3) {
@@ -243,6 +248,7 @@ void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
 // 'B': [i16 register][file "." cell][target][label]: a button made of one cell of an animation
 // file the compositor already has. It has no save record.
 void TScnPlay::DoAnimButtonRecord(const ScenarioRecord& r) {
+  ++Counts.ButtonForms["B"];
   int16_t reg = 0;
   r.S16(2, reg);
   size_t next = 0;

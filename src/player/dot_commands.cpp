@@ -11,6 +11,7 @@
 bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
   uint8_t sub = 0;
   r.U8(2, sub);
+  ++Counts.DotCommands[sub];
   switch (sub) {
     case DotStop:
       StopScenario();

@@ -38,6 +38,7 @@ tagRECT Area(int32_t x, int32_t y, int32_t w, int32_t h) {
 void TScnPlay::DoEffectRecord(const ScenarioRecord& r) {
   int16_t number = 0;
   r.S16(2, number);
+  ++Counts.Effects[number];
   TransType = number;
   for (tagWINPAGE& page : State.Pages) page.Flags &= ~tagWINPAGE::kDrawn;
   TransValue = 0;

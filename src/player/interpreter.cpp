@@ -24,6 +24,7 @@ bool TScnPlay::RunRecords() {
     }
     r.Assign(Buffer.get() + ReadPos, length);
     ReadPos += length;
+    ++Counts.Records[uint8_t(r.Code())];
 
     switch (r.Code()) {
       case ScnCommand::Notify: {

@@ -73,6 +73,7 @@ void TScnPlay::DoPartRecord(const ScenarioRecord& r) {
   std::string arg = r.Str(4);
   const bool remove = !arg.empty() && arg[0] == '-';
   if (remove) arg.erase(0, 1);
+  Counts.NotePart(kind, mode, remove);
   switch (kind) {
     case 'O':
       AddCellPart(arg, remove);

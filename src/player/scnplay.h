@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graphics/dibbox.h"
+#include "player/play_counts.h"
 #include "player/record.h"
 #include "player/state_block.h"
 #include "resources/arcload.h"
@@ -525,6 +526,8 @@ class TScnPlay {
   Closure<void(bool)> OnWindowToggle;
   Closure<void(int32_t)> OnMenuValue;
   Closure<int32_t(int32_t)> OnSkipModeCancel;
+  // What was carried out so far (player/play_counts.h); for tests, never read in play.
+  TPlayCounts Counts;
   // 8. The saved-state block
   SavedStateBlock State;
   // 9. Button pointers

@@ -59,6 +59,7 @@ void TScnPlay::StretchOver(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y, i
 void TScnPlay::DoTransitionRecord(const ScenarioRecord& r) {
   int16_t type = 0;
   r.S16(2, type);
+  ++Counts.Transitions[type];
   TransType = type;
   // Without a compositor there is nothing to animate, and every transition is a cut.
   const bool surfaces = Box && Bg && Work;

@@ -150,6 +150,7 @@ void TScnPlay::TypeStep() {
         continue;
       }
       pos += 2;
+      Counts.NoteInline('/', code);
       switch (code) {
         case 'c':
           ++layout->Line;
@@ -198,6 +199,7 @@ void TScnPlay::TypeStep() {
         ++pos;  // the next step types what follows the '[' as text
         break;
       }
+      Counts.NoteInline('[');
       pos += 3;
       if (!TypeRubyWord(layout, t, pos, d1, d2, counted)) {
         endOfText();
@@ -211,6 +213,7 @@ void TScnPlay::TypeStep() {
         ++pos;
         break;
       }
+      Counts.NoteInline('<');
       pos += 3;
       uint16_t ruby[kMaxRuby + 1] = {};
       CollectRuby(t, pos, '>', ruby);
@@ -276,6 +279,7 @@ void TScnPlay::DrawTextRecord(tagTXTLAYOUT* layout) {
     }
     if (c == '[') {
       if (t[pos + 1] == 'L') {
+        Counts.NoteInline('[', 'L');
         CapturePos = 0;
         layout->MainColor = kLinkColour;
         CaptureFlag = 'L';
@@ -324,6 +328,7 @@ void TScnPlay::DrawTextLine(tagTXTLAYOUT* layout, const char* text) {
     if (c == '[' || c == '<') {
       int32_t d1 = 0, d2 = 0;
       if (!ReadDigits(t, pos + 1, c == '[', d1, d2)) break;
+      Counts.NoteInline(c);
       pos += 3;
       if (c == '[') {
         if (!TypeRubyWord(layout, t, pos, d1, d2, counted)) break;

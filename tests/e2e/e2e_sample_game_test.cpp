@@ -80,6 +80,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   int clickedFrame = -1;
   bool startClicked = false;
   size_t titleMusic = 0;  // the sound calls made before the start was clicked
+  TPlayCounts counts;     // what the player ran, taken before closing
   window.afterFrame = [&](int frame) {
     if (closing) return;
     if (frame >= kMaxFrames) {
@@ -115,6 +116,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
     if (waitedAt.size() == 1) firstSky = host.TexturePixel(400, 40);
     allMarked = allMarked && ReadMarked(p, p.TextId);
     if (int(waitedAt.size()) > kClicks) {
+      counts = p.Counts;
       closing = true;
       window.PushClose();
       return;
@@ -168,4 +170,16 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   EXPECT_GT(firstSky & 0xFF, 0xC0u) << std::hex << firstSky;
   EXPECT_GT((firstSky >> 8) & 0xFF, 0xC0u) << std::hex << firstSky;
   EXPECT_GT(firstSky >> 16, 0x90u) << std::hex << firstSky;
+
+  // The player counted what it ran on the way: the first file's opening records, its cut and
+  // cross fade, the click stop and the ruby link word of the first pages.
+  for (char code : {'\x07', '\x09', '\x0a', '&', 'L', 'M', 'G', '~', '%', '#', 'W', 'C', 'F', 'R', '!'})
+    EXPECT_GT(counts.Records[uint8_t(code)], 0u) << int(code);
+  EXPECT_GT(counts.DotCommands[DotPreloadSet], 0u);
+  EXPECT_GT(counts.DotCommands[DotIf], 0u);
+  EXPECT_GT(TPlayCounts::Of(counts.Transitions, 0), 0u);
+  EXPECT_GT(TPlayCounts::Of(counts.Transitions, 1), 0u);
+  EXPECT_GT(TPlayCounts::Of(counts.InlineCodes, "/c"), 0u);
+  EXPECT_GT(TPlayCounts::Of(counts.InlineCodes, "["), 0u);
+  EXPECT_EQ(counts.Records[uint8_t('?')], 0u);
 }

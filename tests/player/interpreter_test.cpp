@@ -246,3 +246,33 @@ TEST_F(PlayerTest, PeekAndScanAhead) {
 }
 
 }  // namespace
+
+// The counts of what ran: every record taken, each sub-command, transition, effect, part and
+// button form once; records passed over by a condition that fails are not counted.
+TEST_F(PlayerTest, CountsWhatRan) {
+  Asm a;
+  a.IfFlag('+', 9).Transition(61).Effect(5).Part('M', 'H', "s.p").Choice("x", "t").Else();
+  a.Dot(13).Transition(17).Effect(3).Part('A', 'w', "f.q").Part('M', 0, "-s.p").Part('M', 'z', "s.p");
+  a.Part('O', 0, "-f.c").Button(0, 0, "l", "t", "Aanim").Button(0, 0, "l", "t", "layout").ButtonOrigin(1, 2, 3, 4);
+  a.Button(0, 0, "-l", "", "").ClearButtons().MultiCellButton(1, "f.c", "t", "l").Endif().FileEnd();
+  Start(a);
+  while (player.Mode != PlayEnded && player.Running) player.RunRecords();
+
+  const TPlayCounts& c = player.Counts;
+  EXPECT_EQ(c.Records[uint8_t('.')], 3u);  // if, transitions off, endif
+  EXPECT_EQ(c.Records[uint8_t('~')], 1u);
+  EXPECT_EQ(c.Records[uint8_t('P')], 4u);
+  EXPECT_EQ(c.Records[uint8_t('$')], 5u);
+  EXPECT_EQ(c.Records[uint8_t('@')], 1u);
+  EXPECT_EQ(c.Records[uint8_t('?')], 0u);
+  EXPECT_EQ(c.DotCommands[DotIf], 1u);
+  EXPECT_EQ(c.DotCommands[DotElse], 0u);  // the failed test skips past it to the else branch
+  EXPECT_EQ(c.DotCommands[DotTransitionsOff], 1u);
+  EXPECT_EQ(c.DotCommands[DotEndif], 1u);
+  EXPECT_EQ(c.Transitions, (std::map<int32_t, uint32_t>{{17, 1}}));
+  EXPECT_EQ(c.Effects, (std::map<int32_t, uint32_t>{{3, 1}}));
+  EXPECT_EQ(c.PartForms, (std::map<std::string, uint32_t>{{"Aw", 1}, {"M-", 1}, {"M?", 1}, {"O-", 1}}));
+  EXPECT_EQ(c.ButtonForms,
+            (std::map<std::string, uint32_t>{{"$A", 1}, {"$T", 1}, {"$[", 1}, {"$-", 1}, {"$", 1}, {"B", 1}}));
+  EXPECT_EQ(TPlayCounts::Of(c.Transitions, 61), 0u);
+}
