@@ -18,7 +18,9 @@ namespace {
 std::vector<uint8_t> Archive(const std::vector<Entry>& entries) {
   std::vector<testsupport::ArcgEntry> arcg;
   for (const Entry& e : entries) {
-    const size_t slash = e.name.rfind('\\');  // names here are ASCII folders, so this is the folder split
+    // The folders here are one ASCII name each, so the first backslash is the split; a later one
+    // may be the second byte of a two-byte character ("ソ" is 83 5C).
+    const size_t slash = e.name.find('\\');
     if (slash == std::string::npos) arcg.push_back({"", e.name, e.bytes});
     else arcg.push_back({e.name.substr(0, slash), e.name.substr(slash + 1), e.bytes});
   }

@@ -309,10 +309,11 @@ std::vector<uint8_t> ScrollBar(GlyphSource* g) {
   };
   Canvas knob(28, 60);
   knob.RoundRect(0, 0, 28, 60, 10, Rgb(0xA8E6C8, 230));
-  pictures.push_back({Sjis("N_上"), Bm(arrow(true, false), 32, 760, 20)});
-  pictures.push_back({Sjis("F_上"), Bm(arrow(true, true), 32, 760, 20)});
+  // Item 0 scrolls toward the newest lines, item 1 toward the oldest.
   pictures.push_back({Sjis("N_下"), Bm(arrow(false, false), 32, 760, 552)});
   pictures.push_back({Sjis("F_下"), Bm(arrow(false, true), 32, 760, 552)});
+  pictures.push_back({Sjis("N_上"), Bm(arrow(true, false), 32, 760, 20)});
+  pictures.push_back({Sjis("F_上"), Bm(arrow(true, true), 32, 760, 20)});
   pictures.push_back({Sjis("NV_つまみ"), Bm(knob, 32, 760, 52)});
   pictures.push_back({Sjis("FV_つまみ"), Bm(knob, 32, 760, 488)});
   (void)g;

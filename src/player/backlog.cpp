@@ -131,6 +131,17 @@ void DrawIconFrame(TDIBBox* box, const TScnPlay::tagVOICEICON& icon, uint32_t co
   box->RoundRect(&r, kIconCorner, kIconCorner);
 }
 
+// A bar without a picture of its own behind it repaints nothing where its knob was: that place
+// is put back from what lies behind the bar before the knob is drawn elsewhere.
+void EraseKnob(TDIBBox* box, TMenuMan* bar, TDIBUnit* behind) {
+  if (!bar || bar->GetBackground() || !behind) return;
+  for (const auto& item : bar->Items) {
+    if (!(item->Kind & (mkVertical | mkHorizontal))) continue;
+    for (TDIBUnit* picture : {item->PicN, item->PicF, item->PicS, item->PicD})
+      if (picture) box->EraseUnit(nullptr, behind, picture, item->LastX, item->LastY);
+  }
+}
+
 }  // namespace
 
 void TScnPlay::ScrollBarDelete::operator()(TMenuMan* menu) const { delete menu; }
@@ -185,9 +196,8 @@ void TScnPlay::OpenBacklog() {
       if (event == 1) Sound->RV_PlayStaticWav("focus", kMenuSoundVolume);
     };
     ScrollBar->SetActive(true);
-    ScrollBar->Draw();
   }
-  DrawBacklogPage();
+  DrawBacklogPage();  // with the bar
   Present();
 }
 
@@ -197,12 +207,20 @@ void TScnPlay::DrawBacklogPage() {
   tagTXTLAYOUT* layout = BacklogLayout;
   if (!Box || !layout) return;
 
-  Box->DrawRectHalf(nullptr, Bg, Inclusive(layout->TextRect));
+  // Lines are not cut at the layout's width: a long one runs on to the right, so the page
+  // clears its rows up to the screen's right edge. The bar there is drawn anew after the text.
+  EraseKnob(Box, ScrollBar, Work);
+  tagRECT area = layout->TextRect;
+  area.right = std::max(area.right, ScreenWidth);
+  Box->DrawRectHalf(nullptr, Bg, Inclusive(area));
   Box->SetHollowBrush();
   Box->SetPen(0, 2, kIconPen);
 
   const int32_t count = std::min(BacklogCount, kBacklogEntries);
-  if (count <= 0) return;
+  if (count <= 0) {
+    if (ScrollBar) ScrollBar->Draw();
+    return;
+  }
   const int32_t first = ScrollBar ? ScrollBar->GetSliderValue(kBarSlider) : 0;
   const int32_t end = std::min(first + layout->Lines, count);
 
@@ -256,6 +274,7 @@ void TScnPlay::DrawBacklogPage() {
     Box->NewLine(layout);
   }
   layout->Text = nullptr;  // the copy goes now
+  if (ScrollBar) ScrollBar->Draw();
 
   Box->TextColorIndex = 15;
   HoverVoiceIcon(PointerX, PointerY);

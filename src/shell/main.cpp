@@ -231,8 +231,10 @@ void TMainForm::OpenDataArchive() {
   FDataArchive->Open("Zarel.arc");
 }
 
-// The backlog's scroll bar goes to the player once it shows its backlog.
-void TMainForm::GiveVoicePackToPlayer() { FPlayer->SetVoicePack(FVoicePackPath); }
+void TMainForm::GiveVoicePackToPlayer() {
+  FPlayer->SetVoicePack(FVoicePackPath);
+  FPlayer->LoadScrollBar("Data\\VscrBar.mbf");  // the backlog's scroll bar
+}
 
 void TMainForm::SetUpFonts() {
   // The stored face (NUL-ended within its 64 bytes), else the Gothic face, which the list gains if need be.

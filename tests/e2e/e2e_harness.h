@@ -91,6 +91,15 @@ class ScriptedWindow : public platform::Window {
     e.motion.y = y;
     SDL_PushEvent(&e);
   }
+  // Notches of the wheel: positive away from the user.
+  void PushWheel(int notches) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = SDL_GetWindowID(host_.SdlWindow());
+    e.wheel.y = notches;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+  }
   void PushClose() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

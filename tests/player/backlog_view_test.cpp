@@ -166,6 +166,27 @@ TEST_F(BacklogView, TheBarButtonsScrollOneLine) {
   EXPECT_EQ(sound.Log(), (std::vector<std::string>{"RV_PlayStaticWav(focus, 50)", "RV_PlayStaticWav(click, 50)"}));
 }
 
+// The bar has no base picture: the knob's old place is put back when it moves, and a line longer
+// than the layout is cleared with its page. Scrolled away and back, the screen is as it was.
+TEST_F(BacklogView, ScrollingAwayAndBackLeavesNoTrails) {
+  for (int i = 0; i < 30; ++i) player->AddBacklogLine(i % 3 ? "line " + std::to_string(i) : std::string(63, 'W'));
+  player->OpenBacklog();
+  const TDIBUnit& screen = *box.ScreenUnit;
+  auto bytes = [&] {
+    return std::vector<uint8_t>(screen.Pixels, screen.Pixels + size_t(screen.Stride) * size_t(screen.Height));
+  };
+  const std::vector<uint8_t> newest = bytes();
+  EXPECT_TRUE(RowShows(2, kLineColour, 700, 760)) << "a long line reaches past the layout";
+  player->WheelUp();
+  player->WheelUp();
+  EXPECT_EQ(First(), 8);
+  EXPECT_TRUE(Near(Pixel(nullptr, 775, 538), kHalfBg)) << "the knob's old place is repainted";
+  player->WheelDown();
+  player->WheelDown();
+  EXPECT_EQ(First(), 10);
+  EXPECT_TRUE(bytes() == newest);
+}
+
 TEST_F(BacklogView, DraggingTheSliderPicksTheFirstLine) {
   Lines(30);
   player->OpenBacklog();

@@ -1,6 +1,7 @@
 // The program's start, the construction of the window, its start-up order and its end.
 #include <cstring>
 
+#include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "player/scnplay.h"
 #include "shell/texts.h"
@@ -155,6 +156,10 @@ TEST_F(MainRoutineTest, FormCreateOrderAndState) {
   EXPECT_EQ(f.FullScreenSetting(), 0);  // a desktop larger than 800x600 keeps the stored choice
   EXPECT_TRUE(application.OnIdle && application.OnActivate && application.OnDeactivate);
   EXPECT_EQ(f.FFontName, shelltext::kGothic);  // nothing stored: the Gothic face
+  // The backlog's scroll bar, its slider as item 2.
+  ASSERT_NE(f.FPlayer->ScrollBar, nullptr);
+  EXPECT_EQ(f.FPlayer->ScrollBar->ItemCount(), 3);
+  EXPECT_EQ(f.FPlayer->ScrollBar->GetItemName(2), "Knob");
 }
 
 TEST_F(MainRoutineTest, TheStoredFontFaceIsKeptWhenListed) {

@@ -56,7 +56,7 @@ class ShellTest : public ::testing::Test {
     std::ofstream(path) << "x";
   }
   // The data archive: the two menu sounds first, the layouts' window pictures, the title menu, the
-  // cursor animation, the window menu and the system menu.
+  // cursor animation, the window menu, the system menu and the backlog's scroll bar.
   static std::vector<testsupport::ArcgEntry> DataEntries() {
     testsupport::PictureSpec window;
     window.width = 8;
@@ -69,7 +69,8 @@ class ShellTest : public ::testing::Test {
             {"DATA", "\x83\x5e\x83\x43\x83\x67\x83\x8b.mbf", MenuSet(TitleItems())},
             {"DATA", "Cursor.bal", balwriter::WriteBal({}, {})},
             {"DATA", "WinMenu.mbf", WindowMenuSet()},
-            {"DATA", "SysMenu.mbf", SystemMenuSet()}};
+            {"DATA", "SysMenu.mbf", SystemMenuSet()},
+            {"DATA", "VscrBar.mbf", ScrollBarSet()}};
   }
   // An opaque picture of one colour (blue, green, red) at a screen position; 24 or 32 bits.
   static std::vector<uint8_t> Flat(int w, int h, int x, int y, uint8_t b, uint8_t g, uint8_t r, int bits = 24) {
@@ -111,6 +112,14 @@ class ShellTest : public ::testing::Test {
     testsupport::MbfOptions options;
     options.base = Flat(200, 300, 300, 150, 60, 40, 20);
     return testsupport::WriteMBF(pictures, options);
+  }
+  // The backlog's scroll bar: two buttons and, as item 2, a vertical slider whose knob runs from
+  // y 52 to 488; no base picture.
+  static std::vector<uint8_t> ScrollBarSet() {
+    return testsupport::WriteMBF({{"N_Down", Flat(28, 28, 760, 552, 90, 90, 90, 32)},
+                                  {"N_Up", Flat(28, 28, 760, 20, 90, 90, 90, 32)},
+                                  {"NV_Knob", Flat(28, 60, 760, 52, 200, 200, 200, 32)},
+                                  {"FV_Knob", Flat(28, 60, 760, 488, 200, 200, 200, 32)}});
   }
   // A picture set of buttons, 40 x 20 each, button i at (100, 100 + 30 i); "N_" pictures and, for
   // names given with a leading '+', "S_" and "D_" pictures as well.
