@@ -1,4 +1,5 @@
-// The plain rows: byte copies, depth conversion, halving, and the per-byte forms of the blends.
+// The plain rows: byte copies, depth conversion, halving, the per-byte forms of the blends, and
+// the entry points that run the blends in the best form the processor has.
 #include <algorithm>
 #include <cstring>
 
@@ -38,6 +39,32 @@ void HalfRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstBytes, 
     dst[2] = uint8_t((src[2] & 0xFE) >> 1);
   }
 }
+
+namespace {
+
+void GlyphRow(uint8_t* dst, const uint8_t* levels, int32_t count, int32_t bytes, const uint8_t* colour,
+              const uint8_t* edge, const TBlendTable& T) {
+  for (int32_t c = 0; c < count; ++c, dst += bytes) {
+    const uint8_t v = levels[c];
+    if (v == 0) continue;
+    if (v == 1) {
+      if (!edge) continue;
+      dst[0] = edge[0];
+      dst[1] = edge[1];
+      dst[2] = edge[2];
+    } else {
+      const int a = 4 * std::min<int>(v, 63);
+      const uint8_t* ta = T[a];
+      const uint8_t* tb = T[255 - a];
+      dst[0] = uint8_t(ta[colour[0]] + tb[dst[0]]);
+      dst[1] = uint8_t(ta[colour[1]] + tb[dst[1]]);
+      dst[2] = uint8_t(ta[colour[2]] + tb[dst[2]]);
+    }
+    if (bytes == 4) dst[3] = 255;
+  }
+}
+
+}  // namespace
 
 namespace exact {
 
@@ -115,4 +142,106 @@ void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint
   }
 }
 
+void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
+               int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
+  if (bytes != 3 && bytes != 4) return;
+  for (int32_t r = 0; r < rows; ++r)
+    GlyphRow(dst + r * dstStep, levels + size_t(r) * pitch, count, bytes, colour, edge, T);
+}
+
 }  // namespace exact
+
+namespace {
+
+void PlainBlendRowOfTable(int32_t, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                          const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
+  exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
+const RowSet kPlainRows = {PlainBlendRowOfTable, exact::BlendRowMMX,  exact::CompositeRow,
+                           exact::RuleBlendRow,  exact::RuleWipeRow, exact::GlyphRows};
+
+// The table rows T[a] for the alpha they stand for, to tell whether a caller's rows are the table's.
+struct CanonicalRows {
+  uint8_t T[256][256];
+  CanonicalRows() {
+    for (int a = 0; a < 256; ++a)
+      for (int b = 0; b < 256; ++b) T[a][b] = uint8_t((a * b + 127) / 255);
+  }
+};
+
+const CanonicalRows& Canonical() {
+  static const CanonicalRows rows;
+  return rows;
+}
+
+}  // namespace
+
+const RowSet* RowsOf(RowForm form) {
+  if (!platform::ProcessorRuns(form)) return nullptr;
+  switch (form) {
+    case RowForm::Plain: return &kPlainRows;
+    case RowForm::Avx2: return &kAvx2Rows;
+    case RowForm::Avx512: return &kAvx512Rows;
+  }
+  return nullptr;
+}
+
+const RowSet& Rows() {
+  static const RowSet* const best = [] {
+    for (RowForm f : {RowForm::Avx512, RowForm::Avx2})
+      if (const RowSet* r = RowsOf(f)) return r;
+    return &kPlainRows;
+  }();
+  return *best;
+}
+
+void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra, const TBlendTable& T) {
+  // A transparent pixel leaves dst as it is, which is also what the blend gives for alpha 0.
+  Rows().CompositeRow(dst, dst, src, count, 3 + dstExtra, 3 + dstExtra, T);
+}
+
+bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha) {
+  return alpha >= 0 && alpha <= 255 && std::memcmp(rowA, Canonical().T[alpha], 256) == 0 &&
+         std::memcmp(rowB, Canonical().T[255 - alpha], 256) == 0;
+}
+
+void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                     const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
+  Rows().BlendRowOfTable(alpha, rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
+void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst, const uint8_t* bg,
+                   int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
+  // The vector forms compute the table's values, so they run only for the table's own rows.
+  const int alpha = rowA[255];
+  if (IsTableRowPair(rowA, rowB, alpha))
+    Rows().BlendRowOfTable(alpha, rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+  else
+    exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
+void BlendRowMMX(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                 int32_t bgStep, int32_t alpha, int32_t count) {
+  Rows().BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
+}
+
+void CompositeRow(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
+                  int32_t bgBytes, const TBlendTable& T) {
+  Rows().CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
+}
+
+void RuleBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                  int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T) {
+  Rows().RuleBlendRow(dst, src, bg, mask, count, level, dstBytes, srcBytes, bgBytes, T);
+}
+
+void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                 uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes) {
+  Rows().RuleWipeRow(dst, src, bg, mask, count, threshold, reverse, dstBytes, srcBytes, bgBytes);
+}
+
+void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
+               int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
+  Rows().GlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
+}

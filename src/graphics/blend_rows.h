@@ -3,9 +3,11 @@
 // per-byte form in `exact` that the fast form must match byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/dibbox.h"
+#include "platform/cpu.h"
 
 // dst := pic over bg with pic's own alpha: T[a][pic] + T[255 - a][bg] for each colour byte.
 // pic is 32-bit; dst and bg step dstBytes and bgBytes (3 or 4); a fourth dst byte is kept.
@@ -27,6 +29,14 @@ bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha);
 void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
                      const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count);
 
+// Rows of glyph levels (one byte per pixel, rows `pitch` apart) over `count` dst pixels of
+// `bytes` (3 or 4) bytes per row (dst rows `dstStep` bytes apart, negative for bottom-up units):
+// level 0 keeps the pixel; level 1 keeps it too, or takes the edge colour when edge is given;
+// a level v of 2 or more blends colour with a = 4 * min(v, 63): T[a][colour] + T[255 - a][pixel].
+// A written 4-byte pixel gets 255 in its fourth byte. colour and edge hold blue, green, red.
+void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
+               int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
+
 namespace exact {
 void CompositeRow(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
                   int32_t bgBytes, const TBlendTable& T);
@@ -34,8 +44,36 @@ void RuleBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uin
                   int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T);
 void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
                  uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes);
+void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
+               int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
 }  // namespace exact
 
-// Whether the vector forms run on this processor (AVX2); otherwise the entry points use the
-// plain forms.
-bool HasFastRows();
+// The forms the rows come in: the plain loops, AVX2, and AVX-512 (BW, VL and VBMI). Every form
+// gives the same bytes as the plain one for every input; the vector forms compute the blend
+// table's values (T must be the compositor's table) and leave shapes they do not cover, such as
+// other pixel steps or overlapping units, to the plain loops.
+using RowForm = platform::VectorForm;
+
+struct RowSet {
+  void (*BlendRowOfTable)(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                          const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count);
+  void (*BlendRowMMX)(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                      int32_t bgStep, int32_t alpha, int32_t count);
+  void (*CompositeRow)(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
+                       int32_t bgBytes, const TBlendTable& T);
+  void (*RuleBlendRow)(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                       int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T);
+  void (*RuleWipeRow)(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                      uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes);
+  void (*GlyphRows)(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                    int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
+};
+
+// The rows of one form, or null when this processor cannot run it.
+const RowSet* RowsOf(RowForm form);
+// The rows of the best form this processor runs; the entry points above use them.
+const RowSet& Rows();
+
+// The vector forms, defined in their own files; they are only called where RowsOf allows them.
+extern const RowSet kAvx2Rows;
+extern const RowSet kAvx512Rows;

@@ -1,5 +1,5 @@
-// The entry points of the blend rows, with AVX2 forms chosen at run time. Every vector form
-// gives the same bytes as its plain form in blend.cpp:
+// The AVX2 forms of the blend rows. Every vector form gives the same bytes as its plain form in
+// blend.cpp:
 // - the table value T[a][b] = (a * b + 127) / 255 is computed as (a * b + 128) * 257 >> 16 in the
 //   constant-alpha and soft-rule rows, and as ((y + (y >> 8)) >> 8) with y = a * b + 128 in the
 //   composite row; both equal the division for every product of two bytes (with y = a * b + 127
@@ -300,90 +300,121 @@ ZAREL_AVX2 int32_t RuleWipeFast(uint8_t* dst, const uint8_t* src, const uint8_t*
   return i;
 }
 
-// The table rows T[a] for the alpha they stand for, to tell whether a caller's rows are the table's.
-struct CanonicalRows {
-  uint8_t T[256][256];
-  CanonicalRows() {
-    for (int a = 0; a < 256; ++a)
-      for (int b = 0; b < 256; ++b) T[a][b] = uint8_t((a * b + 127) / 255);
+// Thirty-two glyph pixels of `bytes` (3 or 4) bytes: the row's bytes and levels are worked in
+// copies on the stack, so that no load or store passes the row's end. Vector k of the 32 pixels
+// covers bytes 32k .. 32k + 31; its levels come from a 16-byte window starting at the first
+// pixel it touches, picked per byte with a shuffle.
+struct GlyphPatterns {
+  alignas(32) uint8_t index[2][4][32];   // [bytes 3, 4][vector]: level of each byte, from the window
+  alignas(32) uint8_t channel[2][4][32];  // channel of each byte: 0..2, or 3 for a fourth byte
+  int first[2][4];                        // first pixel of each vector
+  GlyphPatterns() {
+    for (int b = 0; b < 2; ++b)
+      for (int k = 0; k < 4; ++k) {
+        const int bytes = 3 + b;
+        first[b][k] = 32 * k / bytes;
+        for (int j = 0; j < 32; ++j) {
+          index[b][k][j] = uint8_t((32 * k + j) / bytes - first[b][k]);
+          channel[b][k][j] = uint8_t((32 * k + j) % bytes);
+        }
+      }
   }
 };
 
-const CanonicalRows& Canonical() {
-  static const CanonicalRows rows;
-  return rows;
-}
+const GlyphPatterns kGlyph;
 
-}  // namespace
-
-bool HasFastRows() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
-
-void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra, const TBlendTable& T) {
-  // A transparent pixel leaves dst as it is, which is also what the blend gives for alpha 0.
-  CompositeRow(dst, dst, src, count, 3 + dstExtra, 3 + dstExtra, T);
-}
-
-bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha) {
-  return alpha >= 0 && alpha <= 255 && std::memcmp(rowA, Canonical().T[alpha], 256) == 0 &&
-         std::memcmp(rowB, Canonical().T[255 - alpha], 256) == 0;
-}
-
-void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
-                     const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
-  if (HasFastRows() && ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, TableKernel(alpha, rowA, rowB)))
-    return;
-  exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
-}
-
-void BlendRowTable(const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst, const uint8_t* bg,
-                   int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
-  // The vector form computes the table's values, so it runs only for the table's own rows.
-  const int alpha = rowA[255];
-  if (IsTableRowPair(rowA, rowB, alpha)) {
-    BlendRowOfTable(alpha, rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
-    return;
+ZAREL_AVX2 void GlyphRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                              int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge,
+                              const TBlendTable& T) {
+  if (bytes != 3 && bytes != 4)
+    return exact::GlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
+  const int b = bytes - 3, vectors = bytes;
+  // The colour and edge bytes of each position, and 255 for a fourth byte: alpha 255 there
+  // makes the blend write 255 into it.
+  __m256i col[4], edg[4], fourth[4];
+  for (int k = 0; k < vectors; ++k) {
+    alignas(32) uint8_t c[32], e[32], f[32];
+    for (int j = 0; j < 32; ++j) {
+      const int ch = kGlyph.channel[b][k][j];
+      c[j] = ch == 3 ? 255 : colour[ch];
+      e[j] = ch == 3 ? 255 : edge ? edge[ch] : 0;
+      f[j] = ch == 3 ? 255 : 0;
+    }
+    col[k] = Load(c), edg[k] = Load(e), fourth[k] = Load(f);
   }
-  exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+  const __m256i lo = _mm256_set1_epi16(0x00FF), hi = _mm256_set1_epi16(int16_t(0xFF00));
+  const __m256i one = _mm256_set1_epi8(1), two = _mm256_set1_epi8(2), top = _mm256_set1_epi8(63);
+  alignas(32) uint8_t row[128];
+  uint8_t lev[48] = {};
+  for (int32_t r = 0; r < rows; ++r)
+  for (int32_t i = 0; i < count; i += 32) {
+    const int32_t n = std::min<int32_t>(32, count - i);
+    const size_t nb = size_t(n) * size_t(bytes);
+    uint8_t* d = dst + r * dstStep + size_t(i) * size_t(bytes);
+    std::memcpy(row, d, nb);
+    std::memcpy(lev, levels + size_t(r) * pitch + i, size_t(n));
+    if (n < 32) std::memset(lev + n, 0, size_t(32 - n));
+    for (int k = 0; k < vectors && size_t(32 * k) < nb; ++k) {
+      const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lev + kGlyph.first[b][k]));
+      const __m256i v = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(window), Load(kGlyph.index[b][k]));
+      __m256i a = _mm256_min_epu8(v, top);
+      a = _mm256_add_epi8(a, a);
+      a = _mm256_or_si256(_mm256_add_epi8(a, a), fourth[k]);
+      const __m256i ae = _mm256_and_si256(a, lo), ao8 = _mm256_andnot_si256(lo, a);
+      const __m256i old = Load(row + 32 * k);
+      const __m256i mixed =
+          MixWords(col[k], old, ae, ao8, _mm256_xor_si256(ae, lo), _mm256_xor_si256(ao8, hi));
+      __m256i out = _mm256_blendv_epi8(old, mixed, _mm256_cmpeq_epi8(_mm256_max_epu8(v, two), v));
+      if (edge) out = _mm256_blendv_epi8(out, edg[k], _mm256_cmpeq_epi8(v, one));
+      Store(row + 32 * k, out);
+    }
+    std::memcpy(d, row, nb);
+  }
 }
 
-void BlendRowMMX(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
-                 int32_t bgStep, int32_t alpha, int32_t count) {
-  if (HasFastRows() && alpha >= 0 && alpha <= 255 &&
-      ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, ShiftKernel(alpha)))
-    return;
-  exact::BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
+// The vector rows with the plain loops for what they leave.
+ZAREL_AVX2 void BlendRowOfTableAvx2(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
+                         const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
+  if (!ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, TableKernel(alpha, rowA, rowB)))
+    exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
 }
 
-void CompositeRow(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
-                  int32_t bgBytes, const TBlendTable& T) {
+ZAREL_AVX2 void BlendRowMMXAvx2(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                     int32_t bgStep, int32_t alpha, int32_t count) {
+  if (alpha < 0 || alpha > 255 || !ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, ShiftKernel(alpha)))
+    exact::BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
+}
+
+ZAREL_AVX2 void CompositeRowAvx2(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
+                      int32_t bgBytes, const TBlendTable& T) {
   int32_t done = 0;
-  if (HasFastRows() && dstBytes == bgBytes && (dstBytes == 3 || dstBytes == 4))
-    done = CompositeFast(dst, bg, pic, count, dstBytes);
+  if (dstBytes == bgBytes && (dstBytes == 3 || dstBytes == 4)) done = CompositeFast(dst, bg, pic, count, dstBytes);
   if (done < count)
     exact::CompositeRow(dst + size_t(done) * size_t(dstBytes), bg + size_t(done) * size_t(bgBytes),
                         pic + size_t(done) * 4, count - done, dstBytes, bgBytes, T);
 }
 
-void RuleBlendRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
-                  int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T) {
+ZAREL_AVX2 void RuleBlendRowAvx2(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                      int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T) {
   int32_t done = 0;
-  if (HasFastRows() && dstBytes == 3 && srcBytes == 3 && bgBytes == 3) done = RuleBlendFast(dst, src, bg, mask, count, level);
+  if (dstBytes == 3 && srcBytes == 3 && bgBytes == 3) done = RuleBlendFast(dst, src, bg, mask, count, level);
   if (done < count)
     exact::RuleBlendRow(dst + size_t(done) * size_t(dstBytes), src + size_t(done) * size_t(srcBytes),
                         bg + size_t(done) * size_t(bgBytes), mask + done, count - done, level, dstBytes, srcBytes,
                         bgBytes, T);
 }
 
-void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
-                 uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes) {
+ZAREL_AVX2 void RuleWipeRowAvx2(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
+                     uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes) {
   int32_t done = 0;
-  if (HasFastRows() && dstBytes == 3 && srcBytes == 3 && bgBytes == 3)
-    done = RuleWipeFast(dst, src, bg, mask, count, threshold, reverse);
+  if (dstBytes == 3 && srcBytes == 3 && bgBytes == 3) done = RuleWipeFast(dst, src, bg, mask, count, threshold, reverse);
   if (done < count)
     exact::RuleWipeRow(dst + size_t(done) * size_t(dstBytes), src + size_t(done) * size_t(srcBytes),
                        bg + size_t(done) * size_t(bgBytes), mask + done, count - done, threshold, reverse, dstBytes,
                        srcBytes, bgBytes);
 }
+
+}  // namespace
+
+const RowSet kAvx2Rows = {BlendRowOfTableAvx2, BlendRowMMXAvx2, CompositeRowAvx2,
+                          RuleBlendRowAvx2,    RuleWipeRowAvx2, GlyphRowsAvx2};

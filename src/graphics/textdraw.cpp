@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphics/blend_rows.h"
 #include "graphics/dibbox.h"
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
@@ -183,30 +184,11 @@ bool TDIBBox::BlitGlyphCommon(tagTXTLAYOUT* layout, const platform::GlyphMetrics
   const int bpp = unit->BytesPerPixel;
   if (bpp != 3 && bpp != 4) return true;
   const uint8_t* colour = TextPalette[TextColorIndex & 15];
-  const uint8_t* edgeColour = TextPalette[EdgeColorIndex & 15];
-  const uint32_t pitch = platform::GlyphPitch(m.gmBlackBoxX);
-  for (int32_t r = 0; r < h; ++r) {
-    const uint8_t* src = GlyphBits + static_cast<size_t>(r) * pitch;
-    uint8_t* dst = unit->ScanLine(Y + r) + static_cast<size_t>(X) * bpp;
-    for (int32_t c = 0; c < w; ++c, dst += bpp) {
-      const uint8_t v = src[c];
-      if (v == 0) continue;
-      if (v == 1) {
-        if (!edge) continue;
-        dst[0] = edgeColour[0];
-        dst[1] = edgeColour[1];
-        dst[2] = edgeColour[2];
-      } else {
-        const int a = 4 * std::min<int>(v, 63);
-        const uint8_t* ta = BlendTable[a];
-        const uint8_t* tb = BlendTable[255 - a];
-        dst[0] = static_cast<uint8_t>(ta[colour[0]] + tb[dst[0]]);
-        dst[1] = static_cast<uint8_t>(ta[colour[1]] + tb[dst[1]]);
-        dst[2] = static_cast<uint8_t>(ta[colour[2]] + tb[dst[2]]);
-      }
-      if (bpp == 4) dst[3] = 255;
-    }
-  }
+  const uint8_t* edgeColour = edge ? TextPalette[EdgeColorIndex & 15] : nullptr;
+  const size_t pitch = platform::GlyphPitch(m.gmBlackBoxX);
+  // Rows are stored bottom-up: one row down is one stride back.
+  GlyphRows(unit->ScanLine(Y) + static_cast<size_t>(X) * static_cast<size_t>(bpp), -ptrdiff_t(unit->Stride),
+            GlyphBits, pitch, w, h, bpp, colour, edgeColour, BlendTable);
   return true;
 }
 

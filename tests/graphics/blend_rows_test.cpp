@@ -1,7 +1,9 @@
-// The fast rows against their plain forms over every (alpha, src, dst) combination.
+// The fast rows of every form the processor runs against their plain forms over every
+// (alpha, src, dst) combination; a form the processor lacks is reported as skipped.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/blend_rows.h"
@@ -12,6 +14,30 @@ namespace {
 const TBlendTable& Table() {
   static TDIBBox box;
   return box.BlendTable;
+}
+
+// The rows of one form, checked against the plain loops.
+class BlendRows : public ::testing::TestWithParam<RowForm> {
+ protected:
+  void SetUp() override {
+    rows_ = RowsOf(GetParam());
+    if (!rows_) GTEST_SKIP() << "this processor does not run this form";
+  }
+  const RowSet& R() const { return *rows_; }
+
+ private:
+  const RowSet* rows_ = nullptr;
+};
+using RuleRows = BlendRows;
+using GlyphRows = BlendRows;
+
+std::string FormName(const ::testing::TestParamInfo<RowForm>& info) {
+  switch (info.param) {
+    case RowForm::Plain: return "Plain";
+    case RowForm::Avx2: return "Avx2";
+    case RowForm::Avx512: return "Avx512";
+  }
+  return "Unknown";
 }
 
 TEST(BlendArithmetic, ShiftFormOfTheTableDivision) {
@@ -27,17 +53,17 @@ TEST(BlendArithmetic, ShiftFormOfTheTableDivision) {
 // 65536 colour bytes holding every (src, bg) pair: byte i is src i % 256 over bg i / 256.
 constexpr int kPairPixels = 65536 / 3 + 1;
 
-TEST(BlendRows, ConstantAlphaRowsMatchExhaustively) {
+TEST_P(BlendRows, ConstantAlphaRowsMatchExhaustively) {
   const auto& T = Table();
   const size_t n = size_t(kPairPixels) * 3;
   std::vector<uint8_t> src(n), bg(n), fast(n), plain(n);
   for (size_t i = 0; i < n; ++i) src[i] = uint8_t(i), bg[i] = uint8_t(i >> 8);
   for (int a = 0; a < 256; ++a) {
-    BlendRowTable(T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
+    R().BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
     exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
     ASSERT_EQ(fast, plain) << "table row, alpha " << a;
     for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(plain[i], T[a][src[i]] + T[255 - a][bg[i]]);
-    BlendRowMMX(src.data(), fast.data(), bg.data(), 3, 3, 3, a, kPairPixels);
+    R().BlendRowMMX(src.data(), fast.data(), bg.data(), 3, 3, 3, a, kPairPixels);
     exact::BlendRowMMX(src.data(), plain.data(), bg.data(), 3, 3, 3, a, kPairPixels);
     ASSERT_EQ(fast, plain) << "fast row, alpha " << a;
     for (size_t i = 0; i < 65536; ++i) ASSERT_EQ(plain[i], (a * src[i] >> 8) + ((255 - a) * bg[i] >> 8));
@@ -45,13 +71,13 @@ TEST(BlendRows, ConstantAlphaRowsMatchExhaustively) {
   // 255 over 255 gives 254 on the fast rows, 255 on the table rows.
   const uint8_t white[3] = {255, 255, 255};
   uint8_t out[3];
-  BlendRowMMX(white, out, white, 3, 3, 3, 255, 1);
+  R().BlendRowMMX(white, out, white, 3, 3, 3, 255, 1);
   EXPECT_EQ(out[0], 254);
-  BlendRowTable(T[255], T[0], white, out, white, 3, 3, 3, 1);
+  R().BlendRowOfTable(255, T[255], T[0], white, out, white, 3, 3, 3, 1);
   EXPECT_EQ(out[0], 255);
   // In-place blending (bg is dst) gives the same bytes.
   std::vector<uint8_t> inplace = bg;
-  BlendRowTable(T[77], T[178], src.data(), inplace.data(), inplace.data(), 3, 3, 3, kPairPixels);
+  R().BlendRowOfTable(77, T[77], T[178], src.data(), inplace.data(), inplace.data(), 3, 3, 3, kPairPixels);
   exact::BlendRowTable(T[77], T[178], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
   EXPECT_EQ(inplace, plain);
 }
@@ -65,7 +91,7 @@ TEST(BlendArithmetic, TableValueByMultiplyHigh) {
 // The checkerboard rows (steps of two pixels) over every (alpha, src, bg) combination: written
 // pixel k carries colour bytes 3k..3k+2 of the 65536 pairs, and the pixels in between must keep
 // dst's own bytes.
-TEST(BlendRows, CheckerboardRowsMatchExhaustively) {
+TEST_P(BlendRows, CheckerboardRowsMatchExhaustively) {
   const auto& T = Table();
   const int count = kPairPixels;
   const size_t n = size_t(count) * 6;
@@ -76,28 +102,26 @@ TEST(BlendRows, CheckerboardRowsMatchExhaustively) {
   }
   for (int a = 0; a < 256; ++a) {
     fast = before, plain = before;
-    BlendRowTable(T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
+    R().BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
     exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 6, 6, 6, count);
     ASSERT_EQ(fast, plain) << "table row, alpha " << a;
-    fast = before;
-    BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
-    ASSERT_EQ(fast, plain) << "table row, rows checked once, alpha " << a;
     fast = before, plain = before;
-    BlendRowMMX(src.data(), fast.data(), bg.data(), 6, 6, 6, a, count);
+    R().BlendRowMMX(src.data(), fast.data(), bg.data(), 6, 6, 6, a, count);
     exact::BlendRowMMX(src.data(), plain.data(), bg.data(), 6, 6, 6, a, count);
     ASSERT_EQ(fast, plain) << "fast row, alpha " << a;
   }
   for (size_t i = 3; i < n; i += 6) ASSERT_EQ(plain[i], before[i]) << i;
 }
 
-TEST(BlendRows, ConstantRowsCheckedOnceMatchExhaustively) {
+// The entry points run the best form for the table's own rows and the plain loop for others.
+TEST(BlendRowEntries, TableRowsAreFoundOnce) {
   const auto& T = Table();
   const size_t n = size_t(kPairPixels) * 3;
   std::vector<uint8_t> src(n), bg(n), fast(n), plain(n);
   for (size_t i = 0; i < n; ++i) src[i] = uint8_t(i), bg[i] = uint8_t(i >> 8);
-  for (int a = 0; a < 256; ++a) {
-    ASSERT_TRUE(IsTableRowPair(T[a], T[255 - a], a));
-    BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
+  for (int a = 0; a < 256; ++a) ASSERT_TRUE(IsTableRowPair(T[a], T[255 - a], a));
+  for (int a : {0, 1, 77, 128, 254, 255}) {
+    BlendRowTable(T[a], T[255 - a], src.data(), fast.data(), bg.data(), 3, 3, 3, kPairPixels);
     exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 3, 3, 3, kPairPixels);
     ASSERT_EQ(fast, plain) << "alpha " << a;
   }
@@ -107,7 +131,7 @@ TEST(BlendRows, ConstantRowsCheckedOnceMatchExhaustively) {
 
 // Every row at widths 1..150 and at each start offset 0..31 of every buffer, with guard bytes on
 // both sides: the fast forms equal the plain ones and write nothing outside the row.
-TEST(BlendRows, OddWidthsAndMisalignedStarts) {
+TEST_P(BlendRows, OddWidthsAndMisalignedStarts) {
   const auto& T = Table();
   std::mt19937 rng(11);
   constexpr size_t kGuard = 40;
@@ -135,12 +159,12 @@ TEST(BlendRows, OddWidthsAndMisalignedStarts) {
           const uint8_t* bp = bg.data() + ob;
           const int s = row.step;
           if (row.kind == 0)
-            f ? BlendRowTable(T[77], T[178], sp, d, bp, s, s, s, count)
+            f ? R().BlendRowOfTable(77, T[77], T[178], sp, d, bp, s, s, s, count)
               : exact::BlendRowTable(T[77], T[178], sp, d, bp, s, s, s, count);
           else if (row.kind == 1)
-            f ? BlendRowMMX(sp, d, bp, s, s, s, 201, count) : exact::BlendRowMMX(sp, d, bp, s, s, s, 201, count);
+            f ? R().BlendRowMMX(sp, d, bp, s, s, s, 201, count) : exact::BlendRowMMX(sp, d, bp, s, s, s, 201, count);
           else
-            f ? RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T)
+            f ? R().RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T)
               : exact::RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T);
         }
         ASSERT_EQ(fast, plain) << row.name << ", count " << count << ", offset " << off;
@@ -154,7 +178,7 @@ TEST(BlendRows, OddWidthsAndMisalignedStarts) {
 
 // In place (bg is dst) and with src overlapping dst from either side, the rows give what the
 // plain rows give on the same buffer.
-TEST(BlendRows, OverlappingUnitsGiveThePlainResult) {
+TEST_P(BlendRows, OverlappingUnitsGiveThePlainResult) {
   const auto& T = Table();
   std::mt19937 rng(5);
   std::vector<uint8_t> start(2000);
@@ -170,10 +194,10 @@ TEST(BlendRows, OverlappingUnitsGiveThePlainResult) {
           const uint8_t* sp = base + shift;
           const uint8_t* bp = base;  // in place
           if (kind == 0)
-            f ? BlendRowTable(T[60], T[195], sp, d, bp, step, step, step, count)
+            f ? R().BlendRowOfTable(60, T[60], T[195], sp, d, bp, step, step, step, count)
               : exact::BlendRowTable(T[60], T[195], sp, d, bp, step, step, step, count);
           else
-            f ? BlendRowMMX(sp, d, bp, step, step, step, 60, count)
+            f ? R().BlendRowMMX(sp, d, bp, step, step, step, 60, count)
               : exact::BlendRowMMX(sp, d, bp, step, step, step, 60, count);
         }
         ASSERT_EQ(fast, plain) << "step " << step << ", shift " << shift << ", kind " << kind;
@@ -181,7 +205,7 @@ TEST(BlendRows, OverlappingUnitsGiveThePlainResult) {
     }
 }
 
-TEST(BlendRows, RowsOtherThanTheTablesAreHonoured) {
+TEST(BlendRowEntries, RowsOtherThanTheTablesAreHonoured) {
   uint8_t rowA[256], rowB[256];
   for (int i = 0; i < 256; ++i) rowA[i] = uint8_t(i / 2), rowB[i] = uint8_t(i / 3);
   rowA[255] = 40;  // looks like alpha 40 but is not the table's row
@@ -192,7 +216,7 @@ TEST(BlendRows, RowsOtherThanTheTablesAreHonoured) {
   EXPECT_EQ(fast, plain);
 }
 
-TEST(BlendRows, PerPixelAlphaRowsMatchExhaustively) {
+TEST_P(BlendRows, PerPixelAlphaRowsMatchExhaustively) {
   const auto& T = Table();
   // Pixel i of the picture: colour i % 256 in all three bytes, alpha i / 256.
   const int count = 65536;
@@ -208,19 +232,19 @@ TEST(BlendRows, PerPixelAlphaRowsMatchExhaustively) {
       for (size_t i = 0; i < bg.size(); ++i) bg[i] = uint8_t(b + (bytes == 4 && i % 4 == 3 ? 91 : 0));
       std::fill(fast.begin(), fast.end(), uint8_t(0x5A));
       std::fill(plain.begin(), plain.end(), uint8_t(0x5A));
-      CompositeRow(fast.data(), bg.data(), pic.data(), count, bytes, bytes, T);
+      R().CompositeRow(fast.data(), bg.data(), pic.data(), count, bytes, bytes, T);
       exact::CompositeRow(plain.data(), bg.data(), pic.data(), count, bytes, bytes, T);
       ASSERT_EQ(fast, plain) << "composite, " << bytes << " bytes, bg " << b;
       // Drawn in place with the picture's alpha.
       fast = bg, plain = bg;
-      AlphaRow(fast.data(), pic.data(), count, bytes - 3, T);
+      R().CompositeRow(fast.data(), fast.data(), pic.data(), count, bytes, bytes, T);
       exact::AlphaRow(plain.data(), pic.data(), count, bytes - 3, T);
       ASSERT_EQ(fast, plain) << "alpha row, " << bytes << " bytes, bg " << b;
     }
   }
 }
 
-TEST(RuleRows, SoftRuleMatchesExhaustively) {
+TEST_P(RuleRows, SoftRuleMatchesExhaustively) {
   const auto& T = Table();
   const int count = 65536;
   std::vector<uint8_t> src(size_t(count) * 3), mask(count), bg(src.size()), fast(src.size()), plain(src.size());
@@ -230,19 +254,19 @@ TEST(RuleRows, SoftRuleMatchesExhaustively) {
   }
   for (int b = 0; b < 256; ++b) {
     std::fill(bg.begin(), bg.end(), uint8_t(b));
-    RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, 0, 3, 3, 3, T);
+    R().RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, 0, 3, 3, 3, T);
     exact::RuleBlendRow(plain.data(), src.data(), bg.data(), mask.data(), count, 0, 3, 3, 3, T);
     ASSERT_EQ(fast, plain) << "bg " << b;
   }
   std::fill(bg.begin(), bg.end(), uint8_t(33));
   for (int level : {-2147483647 - 1, -300, -256, -255, -1, 1, 100, 255, 256, 300, 2147483647}) {
-    RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, level, 3, 3, 3, T);
+    R().RuleBlendRow(fast.data(), src.data(), bg.data(), mask.data(), count, level, 3, 3, 3, T);
     exact::RuleBlendRow(plain.data(), src.data(), bg.data(), mask.data(), count, level, 3, 3, 3, T);
     ASSERT_EQ(fast, plain) << "level " << level;
   }
 }
 
-TEST(RuleRows, WipeMatchesForEveryThreshold) {
+TEST_P(RuleRows, WipeMatchesForEveryThreshold) {
   const int count = 256 * 3 + 5;
   std::mt19937 rng(7);
   std::vector<uint8_t> src(size_t(count) * 3), bg(src.size()), mask(count), fast(src.size()), plain(src.size());
@@ -251,7 +275,7 @@ TEST(RuleRows, WipeMatchesForEveryThreshold) {
   for (int i = 0; i < count; ++i) mask[size_t(i)] = uint8_t(i * 37);
   for (int64_t t = -2; t <= 258; ++t)
     for (bool reverse : {false, true}) {
-      RuleWipeRow(fast.data(), src.data(), bg.data(), mask.data(), count, uint32_t(t), reverse, 3, 3, 3);
+      R().RuleWipeRow(fast.data(), src.data(), bg.data(), mask.data(), count, uint32_t(t), reverse, 3, 3, 3);
       exact::RuleWipeRow(plain.data(), src.data(), bg.data(), mask.data(), count, uint32_t(t), reverse, 3, 3, 3);
       ASSERT_EQ(fast, plain) << t << " " << reverse;
     }
@@ -259,7 +283,7 @@ TEST(RuleRows, WipeMatchesForEveryThreshold) {
 
 // Every count from 1 to 70, in buffers that end right after the row: nothing past the last
 // colour byte is written (a guard byte follows) and the results match the plain forms.
-TEST(BlendRows, ShortRowsStayInside) {
+TEST_P(BlendRows, ShortRowsStayInside) {
   const auto& T = Table();
   std::mt19937 rng(3);
   for (int count = 1; count <= 70; ++count) {
@@ -277,25 +301,95 @@ TEST(BlendRows, ShortRowsStayInside) {
       EXPECT_EQ(a[n3], 0xEE) << count;
     };
     run([&](uint8_t* d, bool f) {
-      f ? BlendRowTable(T[90], T[165], src.data(), d, bg.data(), 3, 3, 3, count)
+      f ? R().BlendRowOfTable(90, T[90], T[165], src.data(), d, bg.data(), 3, 3, 3, count)
         : exact::BlendRowTable(T[90], T[165], src.data(), d, bg.data(), 3, 3, 3, count);
     });
     run([&](uint8_t* d, bool f) {
-      f ? BlendRowMMX(src.data(), d, bg.data(), 3, 3, 3, 90, count)
+      f ? R().BlendRowMMX(src.data(), d, bg.data(), 3, 3, 3, 90, count)
         : exact::BlendRowMMX(src.data(), d, bg.data(), 3, 3, 3, 90, count);
     });
     run([&](uint8_t* d, bool f) {
-      f ? CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T) : exact::CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T);
+      f ? R().CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T) : exact::CompositeRow(d, bg.data(), pic.data(), count, 3, 3, T);
     });
     run([&](uint8_t* d, bool f) {
-      f ? RuleBlendRow(d, src.data(), bg.data(), mask.data(), count, 10, 3, 3, 3, T)
+      f ? R().RuleBlendRow(d, src.data(), bg.data(), mask.data(), count, 10, 3, 3, 3, T)
         : exact::RuleBlendRow(d, src.data(), bg.data(), mask.data(), count, 10, 3, 3, 3, T);
     });
     run([&](uint8_t* d, bool f) {
-      f ? RuleWipeRow(d, src.data(), bg.data(), mask.data(), count, 128, false, 3, 3, 3)
+      f ? R().RuleWipeRow(d, src.data(), bg.data(), mask.data(), count, 128, false, 3, 3, 3)
         : exact::RuleWipeRow(d, src.data(), bg.data(), mask.data(), count, 128, false, 3, 3, 3);
     });
   }
 }
+
+// Every (level, colour, pixel) combination: row r of 256 pixels holds the levels 0..255 over
+// the pixel value r, and every colour value is drawn, with and without the edge colour, into
+// bottom-up rows of 3- and 4-byte pixels.
+TEST_P(GlyphRows, MatchExhaustively) {
+  const auto& T = Table();
+  const int count = 256, rows = 256;
+  const size_t pitch = 260;
+  std::vector<uint8_t> levels(pitch * rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < count; ++c) levels[size_t(r) * pitch + size_t(c)] = uint8_t(c);
+  const uint8_t edge[3] = {7, 200, 91};
+  for (int bytes : {3, 4}) {
+    const size_t stride = size_t(count) * size_t(bytes) + 4;
+    std::vector<uint8_t> start(stride * rows);
+    for (int r = 0; r < rows; ++r)
+      for (size_t i = 0; i < stride; ++i) start[size_t(r) * stride + i] = uint8_t(r + (i % 4 == 3 ? 40 : i % 4 * 85));
+    for (bool withEdge : {false, true})
+      for (int v = 0; v < 256; ++v) {
+        const uint8_t colour[3] = {uint8_t(v), uint8_t(255 - v), uint8_t(v ^ 0xA5)};
+        std::vector<uint8_t> fast = start, plain = start;
+        // The first row drawn is the last in memory, as in a bottom-up unit.
+        const ptrdiff_t step = -ptrdiff_t(stride);
+        const size_t last = stride * (rows - 1);
+        R().GlyphRows(fast.data() + last, step, levels.data(), pitch, count, rows, bytes, colour,
+                      withEdge ? edge : nullptr, T);
+        exact::GlyphRows(plain.data() + last, step, levels.data(), pitch, count, rows, bytes, colour,
+                         withEdge ? edge : nullptr, T);
+        ASSERT_EQ(fast, plain) << bytes << " bytes, colour " << v << ", edge " << withEdge;
+      }
+  }
+}
+
+// The drawn values themselves, and rows of every width up to 140 at any start: nothing outside
+// the row is written.
+TEST_P(GlyphRows, ValuesAndRowEdges) {
+  const auto& T = Table();
+  const uint8_t white[3] = {255, 255, 255}, edge[3] = {1, 2, 3};
+  uint8_t px[4 * 4] = {0, 0, 0, 9, 0, 0, 0, 9, 0, 0, 0, 9, 50, 60, 70, 9};
+  const uint8_t lv[4] = {32, 1, 63, 0};
+  R().GlyphRows(px, 0, lv, 4, 4, 1, 4, white, edge, T);
+  EXPECT_EQ(px[0], 128);  // level 32 is alpha 128: white over black
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(px[4], 1);  // the edge ring takes the edge colour exactly
+  EXPECT_EQ(px[6], 3);
+  EXPECT_EQ(px[8], T[252][255]);
+  EXPECT_EQ(px[12], 50);  // level 0: untouched, fourth byte too
+  EXPECT_EQ(px[15], 9);
+  std::mt19937 rng(13);
+  std::vector<uint8_t> levels(200), before(200 * 4 + 128);
+  for (auto& x : levels) x = uint8_t(rng() % 70);
+  for (auto& x : before) x = uint8_t(rng());
+  for (int bytes : {3, 4})
+    for (int count = 1; count <= 140; ++count)
+      for (int off : {0, 1, 7, 33}) {
+        std::vector<uint8_t> fast = before, plain = before;
+        R().GlyphRows(fast.data() + 40 + off, 0, levels.data(), 0, count, 1, bytes, white, edge, T);
+        exact::GlyphRows(plain.data() + 40 + off, 0, levels.data(), 0, count, 1, bytes, white, edge, T);
+        ASSERT_EQ(fast, plain) << bytes << " " << count << " " << off;
+        for (size_t i = 0; i < fast.size(); ++i)
+          if (i < size_t(40 + off) || i >= size_t(40 + off + count * bytes)) {
+            ASSERT_EQ(fast[i], before[i]);
+          }
+      }
+}
+
+const RowForm kForms[] = {RowForm::Plain, RowForm::Avx2, RowForm::Avx512};
+INSTANTIATE_TEST_SUITE_P(Forms, BlendRows, ::testing::ValuesIn(kForms), FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, RuleRows, ::testing::ValuesIn(kForms), FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, GlyphRows, ::testing::ValuesIn(kForms), FormName);
 
 }  // namespace

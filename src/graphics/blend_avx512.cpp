@@ -1,0 +1,326 @@
+// The AVX-512 forms of the blend rows (BW, VL and VBMI). They compute what the AVX2 forms compute,
+// with the same exact forms of the table value (see blend_simd.cpp), 64 bytes a step; masked loads
+// and stores take the end of a row, so no byte beyond it is read or written, and byte permutes
+// spread per-pixel values (alphas, mask bytes, glyph levels) over the bytes of 3- and 4-byte pixels.
+// GCC 12's AVX-512 headers start some operations from a deliberately undefined vector, which
+// its own uninitialised-use warning reports.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/blend_rows.h"
+
+namespace {
+
+#define ZAREL_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
+
+using Mask = __mmask64;
+
+// The first n bits (n at most 64).
+inline Mask First(size_t n) { return n >= 64 ? ~Mask(0) : (Mask(1) << n) - 1; }
+
+ZAREL_AVX512 inline __m512i LoadN(const uint8_t* p, size_t n) { return _mm512_maskz_loadu_epi8(First(n), p); }
+ZAREL_AVX512 inline __m512i Load(const uint8_t* p) { return _mm512_loadu_si512(p); }
+ZAREL_AVX512 inline void StoreN(uint8_t* p, Mask m, __m512i v) { _mm512_mask_storeu_epi8(p, m, v); }
+
+// T[a][x] = (a * x + 127) / 255 for the product p = a * x in a 16-bit lane: (p + 128) * 257 >> 16.
+ZAREL_AVX512 inline __m512i TableOf(__m512i p) {
+  return _mm512_mulhi_epu16(_mm512_add_epi16(p, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
+}
+
+// T[a][s] + T[255 - a][b] for 64 bytes: even bytes in the low half of each 16-bit lane, odd
+// bytes in the high half (ae, be: alphas of even bytes; ao8, bo8: those of odd bytes, shifted up by 8).
+ZAREL_AVX512 inline __m512i MixWords(__m512i s, __m512i b, __m512i ae, __m512i ao8, __m512i be, __m512i bo8) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF);
+  const __m512i even = _mm512_add_epi16(TableOf(_mm512_mullo_epi16(_mm512_and_si512(s, lo), ae)),
+                                        TableOf(_mm512_mullo_epi16(_mm512_and_si512(b, lo), be)));
+  const __m512i odd = _mm512_add_epi16(TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, s), ao8)),
+                                       TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, b), bo8)));
+  return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
+}
+
+// MixWords with one alpha per byte.
+ZAREL_AVX512 inline __m512i MixBytes(__m512i s, __m512i b, __m512i a) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF), hi = _mm512_set1_epi16(int16_t(0xFF00));
+  const __m512i ae = _mm512_and_si512(a, lo), ao8 = _mm512_andnot_si512(lo, a);
+  return MixWords(s, b, ae, ao8, _mm512_xor_si512(ae, lo), _mm512_xor_si512(ao8, hi));
+}
+
+// Per-pixel bytes spread over the bytes of 3- and 4-byte pixels: vector k of a run of 64 pixels
+// covers bytes 64k .. 64k + 63, and byte j of it belongs to pixel (64k + j) / size, channel
+// (64k + j) % size.
+struct Patterns {
+  alignas(64) uint8_t pixel[2][4][64];    // [size 3, 4][vector k]
+  alignas(64) uint8_t channel[2][4][64];
+  alignas(64) uint8_t spread[64];  // 16 3-byte pixels to 4-byte ones (the fourth byte repeats the first)
+  alignas(64) uint8_t pack[64];    // and back
+  Mask checker[3];                 // the bytes the checkerboard writes: 0-2 of each 6, 192 bytes a period
+  Patterns() {
+    for (int b = 0; b < 2; ++b)
+      for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < 64; ++j) {
+          pixel[b][k][j] = uint8_t((64 * k + j) / (3 + b));
+          channel[b][k][j] = uint8_t((64 * k + j) % (3 + b));
+        }
+    for (int j = 0; j < 64; ++j) {
+      spread[j] = uint8_t(j / 4 * 3 + (j % 4 == 3 ? 0 : j % 4));
+      pack[j] = uint8_t(j < 48 ? j / 3 * 4 + j % 3 : 0);
+    }
+    for (int k = 0; k < 3; ++k) {
+      checker[k] = 0;
+      for (int j = 0; j < 64; ++j)
+        if ((64 * k + j) % 6 < 3) checker[k] |= Mask(1) << j;
+    }
+  }
+};
+
+const Patterns kP;
+
+ZAREL_AVX512 inline __m512i Pattern(const uint8_t* p) { return _mm512_load_si512(p); }
+
+// The constant-alpha kernels, as in the AVX2 forms.
+struct TableKernel {
+  __m512i A, B, A8, B8;
+  ZAREL_AVX512 explicit TableKernel(int alpha)
+      : A(_mm512_set1_epi16(int16_t(alpha))),
+        B(_mm512_set1_epi16(int16_t(255 - alpha))),
+        A8(_mm512_set1_epi16(int16_t(alpha << 8))),
+        B8(_mm512_set1_epi16(int16_t((255 - alpha) << 8))) {}
+  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const { return MixWords(s, b, A, A8, B, B8); }
+};
+
+struct ShiftKernel {
+  __m512i A, B, A8, B8;
+  ZAREL_AVX512 explicit ShiftKernel(int alpha)
+      : A(_mm512_set1_epi16(int16_t(alpha))),
+        B(_mm512_set1_epi16(int16_t(255 - alpha))),
+        A8(_mm512_set1_epi16(int16_t(alpha << 8))),
+        B8(_mm512_set1_epi16(int16_t((255 - alpha) << 8))) {}
+  // (a * s >> 8) + ((255 - a) * b >> 8): mulhi(s, a << 8) for even bytes, mulhi(s << 8, a) for odd ones.
+  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const {
+    const __m512i lo = _mm512_set1_epi16(0x00FF);
+    const __m512i even = _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_and_si512(s, lo), A8),
+                                          _mm512_mulhi_epu16(_mm512_and_si512(b, lo), B8));
+    const __m512i odd = _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, s), A),
+                                         _mm512_mulhi_epu16(_mm512_andnot_si512(lo, b), B));
+    return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
+  }
+};
+
+// Every byte of a span of n bytes.
+template <class K>
+ZAREL_AVX512 void BlendSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, const K& k) {
+  size_t i = 0;
+  for (; i + 128 <= n; i += 128) {
+    const __m512i v0 = k(Load(s + i), Load(b + i)), v1 = k(Load(s + i + 64), Load(b + i + 64));
+    _mm512_storeu_si512(d + i, v0);
+    _mm512_storeu_si512(d + i + 64, v1);
+  }
+  for (; i < n; i += 64) {
+    const size_t m = std::min<size_t>(64, n - i);
+    StoreN(d + i, First(m), k(LoadN(s + i, m), LoadN(b + i, m)));
+  }
+}
+
+// Bytes 0-2 of every six of a span of n bytes; the others are neither read nor written.
+template <class K>
+ZAREL_AVX512 void CheckerSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, const K& k) {
+  for (size_t i = 0; i < n; i += 192)
+    for (int v = 0; v < 3 && i + 64 * v < n; ++v) {
+      const size_t o = i + 64 * size_t(v), m = std::min<size_t>(64, n - o);
+      StoreN(d + o, First(m) & kP.checker[v], k(LoadN(s + o, m), LoadN(b + o, m)));
+    }
+}
+
+// As the AVX2 forms: separate units (or in place) at steps of 3 or 6 bytes.
+bool Separate(const uint8_t* p, const uint8_t* d, size_t n) {
+  const uintptr_t pp = reinterpret_cast<uintptr_t>(p), dd = reinterpret_cast<uintptr_t>(d);
+  return pp >= dd || pp + n <= dd;
+}
+
+template <class K>
+ZAREL_AVX512 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                              int32_t bgStep, int32_t count, const K& k) {
+  if (count <= 0 || srcStep != dstStep || bgStep != dstStep || (dstStep != 3 && dstStep != 6)) return false;
+  const size_t n = dstStep == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
+  if (!Separate(src, dst, n) || !Separate(bg, dst, n)) return false;
+  if (dstStep == 3)
+    BlendSpan(src, bg, dst, n, k);
+  else
+    CheckerSpan(src, bg, dst, n, k);
+  return true;
+}
+
+ZAREL_AVX512 void BlendRowOfTable512(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src,
+                                     uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                                     int32_t bgStep, int32_t count) {
+  if (!ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, TableKernel(alpha)))
+    exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
+ZAREL_AVX512 void BlendRowMMX512(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep,
+                                 int32_t dstStep, int32_t bgStep, int32_t alpha, int32_t count) {
+  if (alpha < 0 || alpha > 255 || !ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, ShiftKernel(alpha)))
+    exact::BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
+}
+
+// pic (32-bit) over bg into dst, 16 pixels a step; dst and bg both of `bytes` (3 or 4) bytes.
+// alpha 0 gives bg exactly, as T[0][x] = 0 and T[255][x] = x.
+ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count,
+                                  int32_t dstBytes, int32_t bgBytes, const TBlendTable& T) {
+  if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
+    return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
+  const __m512i alphas = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+  const __m512i spread = Pattern(kP.spread), pack = Pattern(kP.pack);
+  const Mask colours = 0x7777777777777777ull;  // bytes 0-2 of each 4
+  for (int32_t i = 0; i < count; i += 16) {
+    const size_t n = size_t(std::min<int32_t>(16, count - i));
+    const __m512i p = LoadN(pic + size_t(i) * 4, n * 4);
+    const __m512i a = _mm512_shuffle_epi8(p, alphas);
+    if (dstBytes == 3) {
+      const __m512i g = _mm512_permutexvar_epi8(spread, LoadN(bg + size_t(i) * 3, n * 3));
+      StoreN(dst + size_t(i) * 3, First(n * 3), _mm512_permutexvar_epi8(pack, MixBytes(p, g, a)));
+    } else {
+      const __m512i g = LoadN(bg + size_t(i) * 4, n * 4);
+      StoreN(dst + size_t(i) * 4, First(n * 4) & colours, MixBytes(p, g, a));
+    }
+  }
+}
+
+// The soft rule on 3-byte pixels, 64 a step: a = clamp(mask + level, 0, 255) as a saturating
+// byte addition and subtraction, spread over the pixels' bytes.
+ZAREL_AVX512 void RuleBlendRow512(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
+                                  int32_t count, int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes,
+                                  const TBlendTable& T) {
+  if (dstBytes != 3 || srcBytes != 3 || bgBytes != 3)
+    return exact::RuleBlendRow(dst, src, bg, mask, count, level, dstBytes, srcBytes, bgBytes, T);
+  const int64_t l = level;
+  const __m512i up = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(l, 0, 255))));
+  const __m512i down = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(-l, 0, 255))));
+  const __m512i i0 = Pattern(kP.pixel[0][0]), i1 = Pattern(kP.pixel[0][1]), i2 = Pattern(kP.pixel[0][2]);
+  for (int32_t i = 0; i < count; i += 64) {
+    const size_t n = size_t(std::min<int32_t>(64, count - i)), nb = n * 3, o = size_t(i) * 3;
+    const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(LoadN(mask + i, n), up), down);
+    const __m512i e[3] = {_mm512_permutexvar_epi8(i0, a), _mm512_permutexvar_epi8(i1, a),
+                          _mm512_permutexvar_epi8(i2, a)};
+    for (int v = 0; v < 3 && size_t(64 * v) < nb; ++v) {
+      const size_t at = o + 64 * size_t(v), m = std::min<size_t>(64, nb - 64 * size_t(v));
+      StoreN(dst + at, First(m), MixBytes(LoadN(src + at, m), LoadN(bg + at, m), e[v]));
+    }
+  }
+}
+
+ZAREL_AVX512 void RuleWipeRow512(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
+                                 int32_t count, uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes,
+                                 int32_t bgBytes) {
+  if (dstBytes != 3 || srcBytes != 3 || bgBytes != 3)
+    return exact::RuleWipeRow(dst, src, bg, mask, count, threshold, reverse, dstBytes, srcBytes, bgBytes);
+  // src where m < t, that is m <= t - 1; reversed, where m > t, that is not m <= t. Thresholds
+  // outside 1..255 (or 0..254) select the same picture everywhere.
+  int mode = 0;  // 1 every pixel takes src, 2 none does
+  uint8_t limit = 0;
+  if (!reverse) {
+    if (threshold == 0) mode = 2;
+    else if (threshold > 255) mode = 1;
+    else limit = uint8_t(threshold - 1);
+  } else {
+    if (threshold >= 255) mode = 2;
+    else limit = uint8_t(threshold);
+  }
+  const __m512i lim = _mm512_set1_epi8(char(limit)), ones = _mm512_set1_epi8(-1);
+  const __m512i i0 = Pattern(kP.pixel[0][0]), i1 = Pattern(kP.pixel[0][1]), i2 = Pattern(kP.pixel[0][2]);
+  for (int32_t i = 0; i < count; i += 64) {
+    const size_t n = size_t(std::min<int32_t>(64, count - i)), nb = n * 3, o = size_t(i) * 3;
+    Mask take = mode == 1 ? ~Mask(0) : 0;
+    if (mode == 0) {
+      take = _mm512_cmple_epu8_mask(LoadN(mask + i, n), lim);
+      if (reverse) take = ~take;
+    }
+    const __m512i sel = _mm512_maskz_mov_epi8(take, ones);
+    const __m512i e[3] = {_mm512_permutexvar_epi8(i0, sel), _mm512_permutexvar_epi8(i1, sel),
+                          _mm512_permutexvar_epi8(i2, sel)};
+    for (int v = 0; v < 3 && size_t(64 * v) < nb; ++v) {
+      const size_t at = o + 64 * size_t(v), m = std::min<size_t>(64, nb - 64 * size_t(v));
+      const Mask fromSrc = _mm512_movepi8_mask(e[v]);
+      StoreN(dst + at, First(m), _mm512_mask_blend_epi8(fromSrc, LoadN(bg + at, m), LoadN(src + at, m)));
+    }
+  }
+}
+
+// T[a][c] for the 64 alphas a (bytes) and one value c.
+ZAREL_AVX512 inline __m512i TableBytes(__m512i a, int c) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF);
+  const __m512i even = TableOf(_mm512_mullo_epi16(_mm512_and_si512(a, lo), _mm512_set1_epi16(int16_t(c))));
+  const __m512i odd = TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, a), _mm512_set1_epi16(int16_t(c << 8))));
+  return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
+}
+
+// Glyph levels over 3- or 4-byte pixels, 64 a step. With k = min(level, 63) the colour's part
+// T[4k][colour] comes from a 64-entry table per channel, and 255 - 4k from another; the
+// pixel's part T[255 - 4k][pixel] is computed. A fourth byte takes 255 + T[0][pixel] = 255.
+ZAREL_AVX512 void GlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                               int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge,
+                               const TBlendTable& T) {
+  if (bytes != 3 && bytes != 4)
+    return exact::GlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
+  if (count <= 0) return;
+  const int b = bytes - 3;
+  alignas(64) uint8_t steps[64];
+  for (int j = 0; j < 64; ++j) steps[j] = uint8_t(4 * j);
+  const __m512i alphas = Pattern(steps), rest = _mm512_sub_epi8(_mm512_set1_epi8(-1), alphas);
+  const __m512i tab0 = TableBytes(alphas, colour[0]), tab1 = TableBytes(alphas, colour[1]);
+  const __m512i tab2 = TableBytes(alphas, colour[2]);
+  const __m512i palette = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                           int32_t(0xFF000000u) | (edge ? edge[2] << 16 | edge[1] << 8 | edge[0] : 0));
+  const __m512i one = _mm512_set1_epi8(1), two = _mm512_set1_epi8(2), top = _mm512_set1_epi8(63);
+  const __m512i lo = _mm512_set1_epi16(0x00FF), c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
+  // Per vector of 64 pixels' bytes: the pixel of each byte, 64 on channel 1 (the second table of
+  // a two-table permute), the bytes of channel 2 and of the fourth byte, and the edge colour.
+  __m512i pix[4], second[4], ring[4];
+  Mask third[4], fourth[4];
+  for (int v = 0; v < bytes; ++v) {
+    const __m512i ch = Pattern(kP.channel[b][v]);
+    pix[v] = Pattern(kP.pixel[b][v]);
+    second[v] = _mm512_maskz_mov_epi8(_mm512_cmpeq_epi8_mask(ch, one), _mm512_set1_epi8(64));
+    third[v] = _mm512_cmpeq_epi8_mask(ch, two);
+    fourth[v] = _mm512_cmpeq_epi8_mask(ch, _mm512_set1_epi8(3));
+    ring[v] = _mm512_permutexvar_epi8(ch, palette);
+  }
+  const size_t rowBytes = size_t(count) * size_t(bytes);
+  for (int32_t r = 0; r < rows; ++r) {
+    uint8_t* d = dst + r * dstStep;
+    const uint8_t* l = levels + size_t(r) * pitch;
+    for (size_t i = 0; i < size_t(count); i += 64, d += 64 * size_t(bytes)) {
+      const size_t left = rowBytes - i * size_t(bytes);
+      const __m512i lev = LoadN(l + i, size_t(count) - i);
+      for (int v = 0; v < bytes && size_t(64 * v) < left; ++v) {
+        const size_t at = 64 * size_t(v);
+        const Mask inside = First(left - at);
+        const __m512i lv = _mm512_permutexvar_epi8(pix[v], lev);
+        const Mask blend = _mm512_cmpge_epu8_mask(lv, two) & inside;
+        const Mask edgeRing = edge ? _mm512_cmpeq_epi8_mask(lv, one) & inside : 0;
+        // No branches on the masks: glyph rows vary too much for them to be predicted.
+        const __m512i kk = _mm512_min_epu8(lv, top);
+        __m512i part = _mm512_permutex2var_epi8(tab0, _mm512_or_si512(kk, second[v]), tab1);
+        part = _mm512_mask_permutexvar_epi8(part, third[v], kk, tab2);
+        part = _mm512_mask_mov_epi8(part, fourth[v], _mm512_set1_epi8(-1));
+        const __m512i w = _mm512_maskz_permutexvar_epi8(~fourth[v], kk, rest);  // 255 - 4k, 0 on a fourth byte
+        const __m512i old = _mm512_maskz_loadu_epi8(blend, d + at);
+        const __m512i even = _mm512_mulhi_epu16(
+            _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(old, lo), _mm512_and_si512(w, lo)), c128), c257);
+        const __m512i odd = _mm512_mulhi_epu16(
+            _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, old), _mm512_andnot_si512(lo, w)), c128),
+            c257);
+        StoreN(d + at, blend, _mm512_add_epi8(part, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8))));
+        StoreN(d + at, edgeRing, ring[v]);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+const RowSet kAvx512Rows = {BlendRowOfTable512, BlendRowMMX512,  CompositeRow512,
+                            RuleBlendRow512,    RuleWipeRow512, GlyphRows512};
