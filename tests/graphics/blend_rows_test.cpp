@@ -1,4 +1,4 @@
-// The fast rows of every form the processor runs against their plain forms over every
+// The fast rows of every vector form the processor runs against their plain forms over every
 // (alpha, src, dst) combination; a form the processor lacks is reported as skipped.
 #include <gtest/gtest.h>
 
@@ -387,7 +387,8 @@ TEST_P(GlyphRows, ValuesAndRowEdges) {
       }
 }
 
-const RowForm kForms[] = {RowForm::Plain, RowForm::Avx2, RowForm::Avx512};
+// The vector forms; the plain form is the reference they are checked against.
+const RowForm kForms[] = {RowForm::Avx2, RowForm::Avx512};
 INSTANTIATE_TEST_SUITE_P(Forms, BlendRows, ::testing::ValuesIn(kForms), FormName);
 INSTANTIATE_TEST_SUITE_P(Forms, RuleRows, ::testing::ValuesIn(kForms), FormName);
 INSTANTIATE_TEST_SUITE_P(Forms, GlyphRows, ::testing::ValuesIn(kForms), FormName);
