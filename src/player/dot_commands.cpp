@@ -292,6 +292,9 @@ void TScnPlay::PreloadSet(const std::string& entry) {
     return;
   }
   PreloadedSets.push_back(name);
+  // The name plates are looked for at the new-game reset, before a scenario can preload them:
+  // a preloaded "NAMES" set becomes the plates here.
+  if (!NamePlates) NamePlates = Box->FindMBF("NAMES");
 }
 
 void TScnPlay::ReleaseSet(const std::string& entry) {

@@ -131,10 +131,10 @@ TEST_F(PreloadTest, SetsArePreloadedOnceAndReleasedByName) {
   EXPECT_TRUE(player->PreloadedSets.empty());
 }
 
-TEST_F(PreloadTest, ReleasedNamePlatesAreNotUsedAfterwards) {
-  Dot(18, "NAMES.mbf");
-  player->LoadCursors();
+TEST_F(PreloadTest, PreloadedNamePlatesAreUsedUntilReleased) {
+  Dot(18, "NAMES.mbf");  // no new-game reset after it: the preload itself makes them the plates
   ASSERT_NE(player->NamePlates, nullptr);
+  EXPECT_EQ(player->NamePlates, box.FindMBF("NAMES"));
   player->Layout = box.NewTextLayout();
   player->Layout->NamePlatePicture = player->NamePlates->PictureAt(0);
   Dot(19, "NAMES.mbf");
