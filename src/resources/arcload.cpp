@@ -50,8 +50,9 @@ bool ReadRecord(const std::vector<uint8_t>& index, size_t at, IndexRecord& r) {
   return true;
 }
 
-// Splits at the last backslash or colon that is not the second byte of a two-byte character.
-void SplitName(const std::string& name, std::string& folder, std::string& file) {
+}  // namespace
+
+void SplitEntryName(const std::string& name, std::string& folder, std::string& file) {
   size_t sep = std::string::npos;
   for (size_t i = 0; i < name.size(); ++i) {
     uint8_t c = uint8_t(name[i]);
@@ -80,8 +81,6 @@ void SplitName(const std::string& name, std::string& folder, std::string& file) 
   }
   if (lastReal != std::string::npos && lastReal == folder.size() - 1 && folder.back() == '\\') folder.pop_back();
 }
-
-}  // namespace
 
 TArcLoad::TArcLoad(platform::MessageBoxes* messages) : Messages(messages) {}
 
@@ -147,7 +146,7 @@ bool TArcLoad::Lookup(const std::string& name, bool messages) {
   };
   if (!HasIndex) return notFound();
   std::string folder, file;
-  SplitName(name, folder, file);
+  SplitEntryName(name, folder, file);
   if (folder.size() > kMaxPart || file.size() > kMaxPart) return notFound();
 
   const uint16_t folderCount = platform::GetU16(Header + 16);

@@ -10,6 +10,10 @@ namespace platform {
 class MessageBoxes;
 }
 
+// Splits an entry name into its folder and file parts, at the last backslash or colon that
+// is not the second byte of a two-byte character; no separator leaves the folder empty.
+void SplitEntryName(const std::string& name, std::string& folder, std::string& file);
+
 class TArcLoad {
  public:
   // Messages about missing entries and unopenable archives go to `messages` (none when null).

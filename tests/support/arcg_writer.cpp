@@ -1,8 +1,10 @@
 #include "support/arcg_writer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/bytes.h"
+#include "resources/arcload.h"
 
 namespace testsupport {
 
@@ -17,6 +19,13 @@ void Record(platform::ByteWriter& w, const std::string& name, uint8_t slack, uin
 }
 size_t RecordSize(const std::string& name, uint8_t slack) { return 1 + name.size() + 1 + slack + 8; }
 }  // namespace
+
+ArcgEntry EntryNamed(const std::string& fullName, std::vector<uint8_t> bytes) {
+  ArcgEntry e;
+  SplitEntryName(fullName, e.folder, e.name);
+  e.bytes = std::move(bytes);
+  return e;
+}
 
 std::vector<uint8_t> BuildArcg(const std::vector<ArcgEntry>& entries, const ArcgOptions& options,
                                ArcgLayout* layoutOut) {

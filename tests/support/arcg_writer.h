@@ -34,6 +34,10 @@ struct ArcgLayout {
   std::vector<uint32_t> dataOffsets;             // one per entry, in the order given
 };
 
+// An entry under its full name ("folder\\name" or a bare name), split as the archive reader
+// splits the names it looks up.
+ArcgEntry EntryNamed(const std::string& fullName, std::vector<uint8_t> bytes);
+
 // Folders appear in the index in the order of their first entry; files keep the order given.
 std::vector<uint8_t> BuildArcg(const std::vector<ArcgEntry>& entries, const ArcgOptions& options = {},
                                ArcgLayout* layout = nullptr);

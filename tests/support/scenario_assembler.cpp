@@ -138,18 +138,7 @@ ScenarioAssembler& ScenarioAssembler::End() {
 
 std::vector<uint8_t> BuildScenarioArchive(const std::vector<ScenarioFile>& files) {
   std::vector<ArcgEntry> entries;
-  for (const ScenarioFile& f : files) {
-    const size_t slash = f.name.rfind('\\');
-    ArcgEntry e;
-    if (slash != std::string::npos) {
-      e.folder = f.name.substr(0, slash);
-      e.name = f.name.substr(slash + 1);
-    } else {
-      e.name = f.name;
-    }
-    e.bytes = f.bytes;
-    entries.push_back(std::move(e));
-  }
+  for (const ScenarioFile& f : files) entries.push_back(EntryNamed(f.name, f.bytes));
   return BuildArcg(entries);
 }
 
