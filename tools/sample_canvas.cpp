@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <stdexcept>
+
 #include "platform/glyphs.h"
 #include "platform/sjis.h"
+#include "support/picture_writer.h"
 
 namespace sample {
 
@@ -208,6 +211,59 @@ std::vector<uint8_t> Canvas::GreyIndexRows() const {
       out[size_t(height_ - 1 - y) * stride + size_t(x)] = uint8_t((p[0] * 29 + p[1] * 150 + p[2] * 77) >> 8);
     }
   return out;
+}
+
+namespace {
+
+testsupport::PictureSpec Spec(const Canvas& c, int bits, int x, int y) {
+  testsupport::PictureSpec s;
+  s.width = c.Width();
+  s.height = c.Height();
+  s.bits = bits;
+  s.x = int16_t(x);
+  s.y = int16_t(y);
+  s.pixels = c.UnitRows(bits);
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> Bm(const Canvas& c, int bits, int x, int y) { return testsupport::WriteBM(Spec(c, bits, x, y)); }
+std::vector<uint8_t> Bc(const Canvas& c, int bits, int x, int y) { return testsupport::WriteBC(Spec(c, bits, x, y)); }
+std::vector<uint8_t> Jpeg(const Canvas& c) { return testsupport::WriteJPEG(c.Width(), c.Height(), c.TopDownBgr(), 88); }
+
+Canvas ButtonPicture(platform::GlyphSource* g, const std::string& label, int w, int h, Look look,
+                     const ButtonStyle& style) {
+  using namespace colours;
+  const uint8_t alpha = style.opaque ? 255 : 220;
+  Colour fill = Rgb(0x14302A, alpha), text = kMint, edge = Rgb(0xA8E6C8, style.opaque ? 255 : 160);
+  if (look == Look::Focus) fill = Rgb(0x4E9A5A, style.opaque ? 255 : 235), text = kCream, edge = kCream;
+  if (look == Look::Selected) fill = Rgb(0xD9B44A, style.opaque ? 255 : 235), text = Rgb(0x14302A), edge = kCream;
+  if (look == Look::Disabled)
+    fill = Rgb(0x303030, style.opaque ? 255 : 170), text = Rgb(0x808080), edge = Rgb(0x808080, style.opaque ? 255 : 120);
+  const int size = style.textSize > 0 ? style.textSize : h * 11 / 20;
+  const int radius = style.radius >= 0 ? style.radius : h / 3;
+  Canvas c(w, h, style.opaque ? kNight : Colour{0, 0, 0, 0});
+  if (c.TextWidth(label, size) > w - 4 || size > h)
+    throw std::length_error("button label too long for its " + std::to_string(w) + "x" + std::to_string(h) +
+                            " button: " + label);
+  c.RoundRect(0, 0, w, h, radius, fill);
+  c.Frame(0, 0, w, h, radius, 1, edge);
+  c.CentredText(g, label, w / 2, (h - size) / 2, size, text);
+  return c;
+}
+
+const char* LookPrefix(Look look) {
+  static const char* const kPrefix[] = {"N_", "F_", "S_", "D_"};
+  return kPrefix[int(look)];
+}
+
+void AddButtonPictures(std::vector<testsupport::MbfPicture>& out, platform::GlyphSource* g, const std::string& name,
+                       const std::string& label, int x, int y, int w, int h, const std::vector<Look>& looks,
+                       const ButtonStyle& style) {
+  for (Look look : looks)
+    out.push_back({platform::Utf8ToSjis(LookPrefix(look) + name),
+                   Bm(ButtonPicture(g, label, w, h, look, style), style.opaque ? 24 : 32, x, y)});
 }
 
 }  // namespace sample

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/mbf_writer.h"
+
 namespace platform {
 class GlyphSource;
 }
@@ -61,5 +63,42 @@ class Canvas {
   int width_, height_;
   std::vector<uint8_t> px_;  // B,G,R,A
 };
+
+// The colours of the game: greens of a greenhouse, the cream of morning light.
+namespace colours {
+constexpr Colour kPanel = Rgb(0x14302A, 215);   // translucent panels and windows
+constexpr Colour kEdge = Rgb(0xA8E6C8, 200);    // their outlines
+constexpr Colour kMint = Rgb(0xA8E6C8);
+constexpr Colour kCream = Rgb(0xFFF6DC);
+constexpr Colour kLeaf = Rgb(0x4E9A5A);
+constexpr Colour kDarkLeaf = Rgb(0x2F6B3E);
+constexpr Colour kGold = Rgb(0xD9B44A);
+constexpr Colour kNight = Rgb(0x0C1C18);        // the ground of opaque pictures
+}  // namespace colours
+
+// Picture records of a canvas, with its screen position.
+std::vector<uint8_t> Bm(const Canvas& c, int bits, int x = 0, int y = 0);
+std::vector<uint8_t> Bc(const Canvas& c, int bits, int x = 0, int y = 0);
+std::vector<uint8_t> Jpeg(const Canvas& c);
+
+// The looks of a menu button, with the prefix of their picture names: N_, F_, S_, D_.
+enum class Look { Normal, Focus, Selected, Disabled };
+const char* LookPrefix(Look look);
+
+struct ButtonStyle {
+  int radius = -1;         // corner radius; -1: a third of the height
+  bool opaque = false;     // drawn on the opaque ground kNight (pictures drawn again and again)
+  int textSize = 0;        // 0: 11/20 of the height
+};
+
+// A rounded label in the look's colours. Throws std::length_error when the label does not fit
+// the button, so that a label too long for its button never reaches the game.
+Canvas ButtonPicture(platform::GlyphSource* g, const std::string& label, int w, int h, Look look,
+                     const ButtonStyle& style = {});
+
+// Appends the pictures "N_" + name, "F_" + name ... of one menu item, one per look, at (x, y).
+void AddButtonPictures(std::vector<testsupport::MbfPicture>& out, platform::GlyphSource* g, const std::string& name,
+                       const std::string& label, int x, int y, int w, int h, const std::vector<Look>& looks,
+                       const ButtonStyle& style = {});
 
 }  // namespace sample

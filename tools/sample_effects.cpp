@@ -54,23 +54,14 @@ Canvas Flower() {
   return c;
 }
 
-std::vector<uint8_t> FlowerSet() {
-  testsupport::PictureSpec s;
-  const Canvas c = Flower();
-  s.width = c.Width();
-  s.height = c.Height();
-  s.bits = 32;
-  s.x = 560;
-  s.y = 300;
-  s.pixels = c.UnitRows(32);
-  return testsupport::WriteMBF({{Sjis("花"), testsupport::WriteBM(s)}});
-}
+std::vector<uint8_t> FlowerSet() { return testsupport::WriteMBF({{Sjis("花"), Bm(Flower(), 32, 560, 300)}}); }
 
-// The petals unfolding: six 200x160 frames of a bud opening, over a transparent ground so
-// that the hill stays behind them; each frame at the top-left corner of the screen, where
-// the sky is.
+// The petals unfolding: six frames of a bud opening where the flower stands on the hill
+// (its centre at (620, 350)). A frame covers the screen from its top-left corner, and it is
+// drawn into the background: everything but the bud is transparent (index 255), so the hill
+// stays behind it, and the scene rebuilds the background from its layers afterwards.
 std::vector<uint8_t> Blooming() {
-  constexpr int kW = 200, kH = 160;
+  constexpr int kW = 800, kH = 600, kCx = 620, kCy = 350;
   testsupport::FrameAnimSpec spec;
   spec.width = kW;
   spec.height = kH;
@@ -79,15 +70,15 @@ std::vector<uint8_t> Blooming() {
     testsupport::AnimFrame frame;
     frame.indexes.assign(size_t(kW) * kH, 255);
     const double open = 8 + f * 7.0;  // how far the petals stand out
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) {
+    for (int y = kCy - 80; y < kCy + 80; ++y)
+      for (int x = kCx - 100; x < kCx + 100; ++x) {
         uint8_t& px = frame.indexes[size_t(y) * kW + size_t(x)];
-        if (x >= 98 && x < 102 && y > 90) px = 2;
+        if (x >= kCx - 2 && x < kCx + 2 && y > kCy + 10) px = 2;
         for (int i = 0; i < 6; ++i) {
           const double a = i * 3.14159265 / 3;
-          if (std::hypot(x - (100 + std::cos(a) * open), y - (80 + std::sin(a) * open)) < 6 + f * 2) px = 0;
+          if (std::hypot(x - (kCx + std::cos(a) * open), y - (kCy + std::sin(a) * open)) < 6 + f * 2) px = 0;
         }
-        if (std::hypot(x - 100.0, y - 80.0) < 5 + f) px = 1;
+        if (std::hypot(double(x - kCx), double(y - kCy)) < 5 + f) px = 1;
       }
     frame.time = 3;
     spec.frames.push_back(std::move(frame));

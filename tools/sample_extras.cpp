@@ -19,24 +19,7 @@ namespace {
 
 using platform::GlyphSource;
 
-constexpr Colour kPanel = Rgb(0x14302A, 215);
-constexpr Colour kEdge = Rgb(0xA8E6C8, 200);
-constexpr Colour kMint = Rgb(0xA8E6C8);
-constexpr Colour kCream = Rgb(0xFFF6DC);
-constexpr Colour kLeaf = Rgb(0x4E9A5A);
-constexpr Colour kDarkLeaf = Rgb(0x2F6B3E);
-
-std::vector<uint8_t> Bm(const Canvas& c, int bits, int x = 0, int y = 0) {
-  testsupport::PictureSpec s;
-  s.width = c.Width();
-  s.height = c.Height();
-  s.bits = bits;
-  s.x = int16_t(x);
-  s.y = int16_t(y);
-  s.pixels = c.UnitRows(bits);
-  return testsupport::WriteBM(s);
-}
-std::vector<uint8_t> Jpeg(const Canvas& c) { return testsupport::WriteJPEG(c.Width(), c.Height(), c.TopDownBgr(), 88); }
+using namespace colours;
 
 // ---- event pictures, drawn at any size (the thumbnails are the same drawings, smaller) ----
 
@@ -92,20 +75,6 @@ constexpr EventEntry kEvents[] = {
 
 // ---- menu pictures ----
 
-enum class State { Normal, Focus, Selected, Disabled };
-
-Canvas Button(GlyphSource* g, const std::string& label, int w, int h, int size, State st) {
-  Canvas c(w, h);
-  Colour fill = Rgb(0x14302A, 220), text = kMint, edge = Rgb(0xA8E6C8, 160);
-  if (st == State::Focus) fill = Rgb(0x4E9A5A, 235), text = kCream, edge = kCream;
-  if (st == State::Selected) fill = Rgb(0xD9B44A, 235), text = Rgb(0x14302A), edge = kCream;
-  if (st == State::Disabled) fill = Rgb(0x303030, 170), text = Rgb(0x808080), edge = Rgb(0x808080, 120);
-  c.RoundRect(0, 0, w, h, h / 3, fill);
-  c.Frame(0, 0, w, h, h / 3, 1, edge);
-  c.CentredText(g, label, w / 2, (h - size) / 2, size, text);
-  return c;
-}
-
 struct MenuButton {
   std::string name;  // the item's name, UTF-8
   std::string label;
@@ -115,13 +84,10 @@ struct MenuButton {
 };
 
 void AddButton(GlyphSource* g, std::vector<testsupport::MbfPicture>& pictures, const MenuButton& b) {
-  const int size = b.h * 11 / 20;
-  pictures.push_back({Sjis("N_" + b.name), Bm(Button(g, b.label, b.w, b.h, size, State::Normal), 32, b.x, b.y)});
-  pictures.push_back({Sjis("F_" + b.name), Bm(Button(g, b.label, b.w, b.h, size, State::Focus), 32, b.x, b.y)});
-  if (b.selectable)
-    pictures.push_back({Sjis("S_" + b.name), Bm(Button(g, b.label, b.w, b.h, size, State::Selected), 32, b.x, b.y)});
-  if (b.disableable)
-    pictures.push_back({Sjis("D_" + b.name), Bm(Button(g, b.label, b.w, b.h, size, State::Disabled), 32, b.x, b.y)});
+  std::vector<Look> looks = {Look::Normal, Look::Focus};
+  if (b.selectable) looks.push_back(Look::Selected);
+  if (b.disableable) looks.push_back(Look::Disabled);
+  AddButtonPictures(pictures, g, b.name, b.label, b.x, b.y, b.w, b.h, looks);
 }
 
 // The four tabs every extras menu carries, along the top.

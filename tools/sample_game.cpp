@@ -17,13 +17,7 @@ namespace {
 
 std::vector<uint8_t> Archive(const std::vector<Entry>& entries) {
   std::vector<testsupport::ArcgEntry> arcg;
-  for (const Entry& e : entries) {
-    // The folders here are one ASCII name each, so the first backslash is the split; a later one
-    // may be the second byte of a two-byte character ("ソ" is 83 5C).
-    const size_t slash = e.name.find('\\');
-    if (slash == std::string::npos) arcg.push_back({"", e.name, e.bytes});
-    else arcg.push_back({e.name.substr(0, slash), e.name.substr(slash + 1), e.bytes});
-  }
+  for (const Entry& e : entries) arcg.push_back(testsupport::EntryNamed(e.name, e.bytes));
   return testsupport::BuildArcg(arcg);
 }
 
@@ -78,6 +72,8 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
     const std::vector<Entry> saveScreen = MakeSaveScreenMenus(glyphs.get());
     data.insert(data.end(), saveScreen.begin(), saveScreen.end());
     data.insert(data.end(), sounds.effects.begin(), sounds.effects.end());
+    const std::vector<Entry> choices = MakeChoiceData(glyphs.get());
+    data.insert(data.end(), choices.begin(), choices.end());
     const std::vector<Entry> effects = MakeEffectData();
     data.insert(data.end(), effects.begin(), effects.end());
 

@@ -6,6 +6,7 @@
 //   sample_save_screen.cpp  the save/load screen's save menu and page menus (data archive)
 //   sample_sounds.cpp    music tracks, sound effects, menu sounds and voices (generated tones)
 //   sample_effects.cpp   the overlay parts and the frame animation (data archive)
+//   sample_choices.cpp   the script menus' and buttons' pictures and animation file (data archive)
 //   sample_scenario.cpp  the scenario, in Japanese, written with the scenario assembler
 //   sample_extras.cpp    the gallery's event pictures and the extras screens' menus
 //   sample_settings.cpp  the settings page and the yes/no dialogs
@@ -71,6 +72,10 @@ std::vector<Entry> MakeSettingsMenus(platform::GlyphSource* glyphs);
 // Data-archive entries of the overlay parts and the frame animation: "PAnm\蛍.bal" (a sprite
 // animation part), "花.mbf" (a picture part, preloaded) and "ANIM\開花" (a frame animation).
 std::vector<Entry> MakeEffectData();
+// What the choices and script menus show (tools/sample_choices.cpp, data archive): the
+// bookshelf menu "DATA\本棚.mbf", the answers "DATA\約束.mbf", the back room's animation file
+// "DATA\種" and the picture buttons "DATA\じょうろ.mbf" and "DATA\きりふき.mbf".
+std::vector<Entry> MakeChoiceData(platform::GlyphSource* glyphs);
 // Scenario-archive entries: the scenario files and the name tables "FlgTbl" and "RegTbl".
 std::vector<Entry> MakeScenario(const Sounds& sounds);
 

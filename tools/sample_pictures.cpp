@@ -19,27 +19,9 @@ namespace {
 using platform::GlyphSource;
 using testsupport::PictureSpec;
 
-// The colours of the game: greens of a greenhouse, the cream of morning light, dusk.
-constexpr Colour kWindowFill = Rgb(0x14302A, 200);
-constexpr Colour kWindowEdge = Rgb(0xA8E6C8, 230);
-constexpr Colour kMint = Rgb(0xA8E6C8);
-constexpr Colour kCream = Rgb(0xFFF6DC);
-constexpr Colour kLeaf = Rgb(0x4E9A5A);
-constexpr Colour kDarkLeaf = Rgb(0x2F6B3E);
-
-PictureSpec Spec(const Canvas& c, int bits, int x, int y) {
-  PictureSpec s;
-  s.width = c.Width();
-  s.height = c.Height();
-  s.bits = bits;
-  s.x = int16_t(x);
-  s.y = int16_t(y);
-  s.pixels = c.UnitRows(bits);
-  return s;
-}
-std::vector<uint8_t> Bm(const Canvas& c, int bits, int x = 0, int y = 0) { return testsupport::WriteBM(Spec(c, bits, x, y)); }
-std::vector<uint8_t> Bc(const Canvas& c, int bits, int x = 0, int y = 0) { return testsupport::WriteBC(Spec(c, bits, x, y)); }
-std::vector<uint8_t> Jpeg(const Canvas& c) { return testsupport::WriteJPEG(c.Width(), c.Height(), c.TopDownBgr(), 88); }
+using namespace colours;
+constexpr Colour kWindowFill = kPanel;
+constexpr Colour kWindowEdge = kEdge;
 
 // ---- picture archive ----
 
@@ -69,10 +51,11 @@ Canvas GreenhouseMorning() {
   return c;
 }
 
-// The hill at dusk, with the first stars.
+// The hill at dusk, with the first stars: 40 rows taller than the screen, so that the scene
+// can raise it into place and the screen stays covered all the way.
 Canvas HillAtDusk() {
-  Canvas c(800, 600);
-  c.VerticalGradient(0, 0, 800, 600, Rgb(0x2A2150), Rgb(0xF09A5A));
+  Canvas c(800, 640);
+  c.VerticalGradient(0, 0, 800, 640, Rgb(0x2A2150), Rgb(0xF09A5A));
   c.Disc(600, 400, 60, Rgb(0xFFD08A));
   for (int i = 0; i < 40; ++i) {
     const double x = std::fmod(i * 197.0, 800.0), y = std::fmod(i * 71.0, 220.0);
@@ -80,7 +63,7 @@ Canvas HillAtDusk() {
   }
   c.Ellipse(180, 640, 520, 220, Rgb(0x26402E));
   c.Ellipse(680, 660, 420, 200, Rgb(0x1C3324));
-  c.Rect(0, 560, 800, 40, Rgb(0x1C3324));
+  c.Rect(0, 560, 800, 80, Rgb(0x1C3324));
   // The greenhouse far away, lit from inside.
   c.Rect(160, 404, 90, 36, Rgb(0xFFE9A0, 210));
   c.Ellipse(205, 404, 45, 18, Rgb(0xFFE9A0, 210));
@@ -214,20 +197,6 @@ Canvas NamePlate(GlyphSource* g, const std::string& name) {
   return c;
 }
 
-// A button picture: a rounded label in the state's colours.
-enum class State { Normal, Focus, Selected, Disabled };
-Canvas Button(GlyphSource* g, const std::string& label, int w, int h, int size, State s) {
-  Canvas c(w, h);
-  Colour fill = Rgb(0x14302A, 210), text = kMint, edge = Rgb(0xA8E6C8, 160);
-  if (s == State::Focus) fill = Rgb(0x4E9A5A, 235), text = kCream, edge = kCream;
-  if (s == State::Selected) fill = Rgb(0xD9B44A, 235), text = Rgb(0x14302A), edge = kCream;
-  if (s == State::Disabled) fill = Rgb(0x303030, 160), text = Rgb(0x808080), edge = Rgb(0x808080, 120);
-  c.RoundRect(0, 0, w, h, h / 3, fill);
-  c.Frame(0, 0, w, h, h / 3, 1, edge);
-  c.CentredText(g, label, w / 2, (h - size) / 2, size, text);
-  return c;
-}
-
 struct MenuButton {
   std::string name;  // the item's name (after the prefix)
   std::string label;
@@ -241,13 +210,13 @@ struct MenuButton {
 std::vector<uint8_t> ButtonSet(GlyphSource* g, const std::vector<MenuButton>& buttons, int w, int h, int size,
                                const Canvas* base = nullptr, int baseX = 0, int baseY = 0) {
   std::vector<testsupport::MbfPicture> pictures;
+  ButtonStyle style;
+  style.textSize = size;
   for (const MenuButton& b : buttons) {
-    pictures.push_back({Sjis("N_" + b.name), Bm(Button(g, b.label, w, h, size, State::Normal), 32, b.x, b.y)});
-    pictures.push_back({Sjis("F_" + b.name), Bm(Button(g, b.label, w, h, size, State::Focus), 32, b.x, b.y)});
-    if (b.selectable)
-      pictures.push_back({Sjis("S_" + b.name), Bm(Button(g, b.label, w, h, size, State::Selected), 32, b.x, b.y)});
-    if (b.disableable)
-      pictures.push_back({Sjis("D_" + b.name), Bm(Button(g, b.label, w, h, size, State::Disabled), 32, b.x, b.y)});
+    std::vector<Look> looks = {Look::Normal, Look::Focus};
+    if (b.selectable) looks.push_back(Look::Selected);
+    if (b.disableable) looks.push_back(Look::Disabled);
+    AddButtonPictures(pictures, g, b.name, b.label, b.x, b.y, w, h, looks, style);
   }
   testsupport::MbfOptions options;
   if (base) options.base = Bm(*base, 32, baseX, baseY);
@@ -257,15 +226,17 @@ std::vector<uint8_t> ButtonSet(GlyphSource* g, const std::vector<MenuButton>& bu
 // The window menu: seven small buttons along the top edge of the message window, in the
 // order backlog, skip, auto, voice replay, quick load, quick save, system menu.
 std::vector<uint8_t> WindowMenu(GlyphSource* g) {
+  // Item names, and labels short enough for the 37x22 buttons.
   const char* names[] = {"履歴", "スキップ", "オート", "ボイス", "Ｑロード", "Ｑセーブ", "メニュー"};
+  const char* labels[] = {"履歴", "早送", "自動", "声", "Q読込", "Q保存", "MENU"};
   std::vector<MenuButton> buttons;
   for (int i = 0; i < 7; ++i) {
-    MenuButton b{names[i], names[i], 520 + i * 39, 434};
+    MenuButton b{names[i], labels[i], 520 + i * 39, 434};
     b.selectable = i == 1 || i == 2;  // skip and auto are toggles
     b.disableable = i == 4;           // quick load waits for a quick save
     buttons.push_back(b);
   }
-  return ButtonSet(g, buttons, 37, 22, 10);
+  return ButtonSet(g, buttons, 37, 22, 11);
 }
 
 // The system menu: a panel with load, exit, settings, save, title and close.

@@ -15,46 +15,22 @@ namespace {
 
 using platform::GlyphSource;
 
-constexpr Colour kPanel = Rgb(0x14302A);
-constexpr Colour kEdge = Rgb(0xA8E6C8);
-constexpr Colour kCream = Rgb(0xFFF6DC);
-constexpr Colour kGold = Rgb(0xD9B44A);
+using namespace colours;
 
-std::vector<uint8_t> Opaque(const Canvas& c, int x, int y) {
-  testsupport::PictureSpec s;
-  s.width = c.Width();
-  s.height = c.Height();
-  s.bits = 24;
-  s.x = int16_t(x);
-  s.y = int16_t(y);
-  s.pixels = c.UnitRows(24);
-  return testsupport::WriteBM(s);
-}
-
-enum class Look { Normal, Focus, Selected, Disabled };
-
-Canvas Button(GlyphSource* g, const std::string& label, int w, int h, int size, Look look) {
-  Colour fill = kPanel, text = kEdge, edge = kEdge;
-  if (look == Look::Focus) fill = Rgb(0x4E9A5A), text = kCream, edge = kCream;
-  if (look == Look::Selected) fill = kGold, text = Rgb(0x14302A), edge = kCream;
-  if (look == Look::Disabled) fill = Rgb(0x303030), text = Rgb(0x707070), edge = Rgb(0x606060);
-  Canvas c(w, h, Rgb(0x0C1C18));
-  c.RoundRect(0, 0, w, h, 6, fill);
-  c.Frame(0, 0, w, h, 6, 1, edge);
-  c.CentredText(g, label, w / 2, (h - size) / 2, size, text);
-  return c;
-}
+std::vector<uint8_t> Opaque(const Canvas& c, int x, int y) { return Bm(c, 24, x, y); }
 
 void AddButton(std::vector<testsupport::MbfPicture>& out, GlyphSource* g, const std::string& name,
                const std::string& label, int x, int y, int w, int h, const std::vector<Look>& looks) {
-  static const char* const prefix[] = {"N_", "F_", "S_", "D_"};
-  for (Look look : looks)
-    out.push_back({Sjis(prefix[int(look)] + name), Opaque(Button(g, label, w, h, 18, look), x, y)});
+  ButtonStyle style;
+  style.radius = 6;
+  style.opaque = true;
+  style.textSize = 18;
+  AddButtonPictures(out, g, name, label, x, y, w, h, looks, style);
 }
 
 // The heading part of a mode: its name at the top of the column beside the slots.
 Canvas Heading(GlyphSource* g, const std::string& label) {
-  Canvas c(116, 44, Rgb(0x0C1C18));
+  Canvas c(116, 44, kNight);
   c.CentredText(g, label, 58, 8, 26, kCream);
   c.Rect(6, 40, 104, 2, kGold);
   return c;
@@ -80,11 +56,11 @@ std::vector<uint8_t> SaveMenu(GlyphSource* g) {
 // x 220 below them, and the thumbnail at (10, 59), whose lowest rows the slot's height cuts off.
 // The focus picture is also the checked one.
 Canvas Slot(GlyphSource* g, int file, bool focus) {
-  Canvas c(680, 149, Rgb(0x0C1C18));
-  c.RoundRect(2, 2, 676, 145, 10, focus ? Rgb(0x2F6B3E) : kPanel);
-  c.Frame(2, 2, 676, 145, 10, focus ? 3 : 1, focus ? kGold : kEdge);
-  c.Rect(8, 57, 164, 90, Rgb(0x0C1C18));
-  c.Text(g, "No." + std::to_string(file), 14, 16, 18, focus ? kCream : kEdge);
+  Canvas c(680, 149, kNight);
+  c.RoundRect(2, 2, 676, 145, 10, focus ? kDarkLeaf : Rgb(0x14302A));
+  c.Frame(2, 2, 676, 145, 10, focus ? 3 : 1, focus ? kGold : kMint);
+  c.Rect(8, 57, 164, 90, kNight);
+  c.Text(g, "No." + std::to_string(file), 14, 16, 18, focus ? kCream : kMint);
   return c;
 }
 

@@ -22,45 +22,14 @@ namespace {
 
 using platform::GlyphSource;
 
-constexpr Colour kPanel = Rgb(0x14302A, 215);
-constexpr Colour kEdge = Rgb(0xA8E6C8, 200);
-constexpr Colour kMint = Rgb(0xA8E6C8);
-constexpr Colour kCream = Rgb(0xFFF6DC);
-constexpr Colour kGold = Rgb(0xD9B44A);
-
-std::vector<uint8_t> Bm(const Canvas& c, int bits, int x = 0, int y = 0) {
-  testsupport::PictureSpec s;
-  s.width = c.Width();
-  s.height = c.Height();
-  s.bits = bits;
-  s.x = int16_t(x);
-  s.y = int16_t(y);
-  s.pixels = c.UnitRows(bits);
-  return testsupport::WriteBM(s);
-}
-
-enum class State { Normal, Focus, Checked, Disabled };
-
-// A rounded label in the state's colours.
-Canvas Button(GlyphSource* g, const std::string& label, int w, int h, State st) {
-  Canvas c(w, h);
-  Colour fill = Rgb(0x14302A, 225), text = kMint, edge = Rgb(0xA8E6C8, 160);
-  if (st == State::Focus) fill = Rgb(0x4E9A5A, 240), text = kCream, edge = kCream;
-  if (st == State::Checked) fill = Rgb(0xD9B44A, 240), text = Rgb(0x14302A), edge = kCream;
-  if (st == State::Disabled) fill = Rgb(0x303030, 180), text = Rgb(0x808080), edge = Rgb(0x808080, 120);
-  c.RoundRect(0, 0, w, h, h / 3, fill);
-  c.Frame(0, 0, w, h, h / 3, 1, edge);
-  const int size = h * 11 / 20;
-  c.CentredText(g, label, w / 2, (h - size) / 2, size, text);
-  return c;
-}
+using namespace colours;
 
 // Segment n (1-10) of a volume or wait bar: a column growing with n; the whole cell is its hit area.
-Canvas VolumeSegment(int n, int w, int h, State st) {
+Canvas VolumeSegment(int n, int w, int h, Look st) {
   Canvas c(w, h);
   Colour fill = Rgb(0x4E9A5A, 200);
-  if (st == State::Focus) fill = kCream;
-  if (st == State::Checked) fill = kGold;
+  if (st == Look::Focus) fill = kCream;
+  if (st == Look::Selected) fill = kGold;
   const int bar = h * (4 + n) / 14;
   c.RoundRect(3, h - bar, w - 6, bar, 3, fill);
   return c;
@@ -73,19 +42,18 @@ struct Pictures {
   // N, F and S pictures of a labelled button (and D when it can be disabled).
   void Labelled(const std::string& name, const std::string& label, int x, int y, int w, int h,
                 bool disableable = false) {
-    list.push_back({Sjis("N_" + name), Bm(Button(g, label, w, h, State::Normal), 32, x, y)});
-    list.push_back({Sjis("F_" + name), Bm(Button(g, label, w, h, State::Focus), 32, x, y)});
-    list.push_back({Sjis("S_" + name), Bm(Button(g, label, w, h, State::Checked), 32, x, y)});
-    if (disableable) list.push_back({Sjis("D_" + name), Bm(Button(g, label, w, h, State::Disabled), 32, x, y)});
+    std::vector<Look> looks = {Look::Normal, Look::Focus, Look::Selected};
+    if (disableable) looks.push_back(Look::Disabled);
+    AddButtonPictures(list, g, name, label, x, y, w, h, looks);
   }
   // The ten segments "prefix01" .. "prefix10" of a volume or wait bar.
   void Bar(const std::string& prefix, int x, int y) {
     for (int n = 1; n <= 10; ++n) {
       const std::string name = prefix + (n < 10 ? "0" : "") + std::to_string(n);
       const int cx = x + (n - 1) * kSegmentStep;
-      list.push_back({Sjis("N_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, State::Normal), 32, cx, y)});
-      list.push_back({Sjis("F_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, State::Focus), 32, cx, y)});
-      list.push_back({Sjis("S_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, State::Checked), 32, cx, y)});
+      list.push_back({Sjis("N_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, Look::Normal), 32, cx, y)});
+      list.push_back({Sjis("F_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, Look::Focus), 32, cx, y)});
+      list.push_back({Sjis("S_" + name), Bm(VolumeSegment(n, kSegment, kSegmentHeight, Look::Selected), 32, cx, y)});
     }
   }
   static constexpr int kSegment = 30, kSegmentStep = 33, kSegmentHeight = 30;

@@ -133,7 +133,9 @@ Sounds MakeSounds() {
   };
   const Line lines[] = {
       {"midori01", 1, 330.0, 9}, {"midori02", 1, 330.0, 7}, {"midori03", 1, 330.0, 11},
-      {"sora01", 2, 196.0, 8},   {"sora02", 2, 196.0, 10},
+      {"midori04", 1, 330.0, 8}, {"midori05", 1, 330.0, 6}, {"midori06", 1, 330.0, 9},
+      {"sora01", 2, 196.0, 8},   {"sora02", 2, 196.0, 10},  {"sora03", 2, 196.0, 7},
+      {"sora04", 2, 196.0, 9},   {"sora05", 2, 196.0, 6},
   };
   uint32_t seed = 7;
   for (const Line& l : lines) {

@@ -100,6 +100,17 @@ class ScriptedWindow : public platform::Window {
     e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&e);
   }
+  // A key pressed and let go.
+  void PushKey(SDL_Keycode sym) {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.windowID = SDL_GetWindowID(host_.SdlWindow());
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      SDL_PushEvent(&e);
+    }
+  }
   void PushClose() {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;

@@ -1,0 +1,232 @@
+// The sample game played through as a reader plays it: the real main routine with the real window
+// (SDL's dummy video driver), the real sound library and fonts, the sample game built into a
+// temporary install folder and the fake clock. From the title's start item to the end and back at
+// the title: a click at every wait, the text choice and the tools chosen with the arrow keys and
+// Enter, the bookshelf's books, the pots and the promise chosen with the mouse.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "e2e_harness.h"
+#include "graphics/txtlayout.h"
+#include "menus/tmenuman.h"
+#include "platform/instance_lock.h"
+#include "platform/optical.h"
+#include "player/choices.h"
+#include "player/scnplay.h"
+#include "resources/dibunit.h"
+#include "resources/mbf.h"
+#include "sample_game.h"
+#include "shell/main.h"
+#include "shell/texts.h"
+#include "support/fake_clock.h"
+#include "support/fake_messages.h"
+
+namespace {
+
+using e2e::RecordingSound;
+using e2e::SampleGameRun;
+using e2e::ScriptedWindow;
+using sample::Sjis;
+
+// A choice the reader makes: the button or menu item, and whether by keys or by the mouse.
+struct Pick {
+  std::string label;  // UTF-8: a button's label or a menu item's name
+  bool byKeys;
+};
+
+// In the order the story asks.
+const Pick kPicks[] = {
+    {"水をあげる", true},   // the first choice: text buttons
+    {"図鑑", false},        // the bookshelf menu, three times
+    {"日記", false},
+    {"戻る", false},
+    {"つぼみ", true},       // the bud: an animation button that opens and stays
+    {"きりふき", true},     // a picture button
+    {"鉢", false},          // the pots: a multi-cell button, at the blue pot
+    {"約束する", false},    // the second menu
+};
+constexpr int kBluePot[] = {555, 300};  // tools/sample_choices.cpp: the third part of "鉢"
+
+struct Colour3 {
+  int r, g, b;
+};
+Colour3 Rgb(uint32_t pixel) { return {int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF}; }
+
+uint64_t AreaDigest(const platform::Host& host, int left, int top, int right, int bottom) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
+  return h;
+}
+
+bool Voiced(TScnPlay& p) {
+  for (int32_t i = 0; i < p.BacklogCount; ++i) {
+    const uint8_t* e = p.BacklogEntry(i);
+    if (!e || e[0] != '%') continue;
+    const uint8_t* nul = static_cast<const uint8_t*>(std::memchr(e, 0, TScnPlay::kBacklogEntrySize));
+    if (nul && nul + 1 < e + TScnPlay::kBacklogEntrySize && nul[1] == '#') return true;
+  }
+  return false;
+}
+
+TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
+  platform::Host host;
+  ScriptedWindow window(host);
+  FakeClock clock;
+  FakeMessageBoxes messages;  // the close question is answered with OK
+  RecordingSound sound;
+  platform::MountedOpticalDrives optical;
+  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
+  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+
+  constexpr int kMaxFrames = 20000;
+  bool started = false, inGame = false, backAtTitle = false, closing = false;
+  int actedFrame = -100;
+  size_t pick = 0;
+  std::set<std::string> scenarios;    // every scenario file played
+  std::vector<uint64_t> textWaits;    // the message window's look at each text wait
+  std::pair<uint32_t, size_t> lastWait{0, 0};
+  int galleryWaits = 0;               // clicks that went on after an album picture
+  bool platesShown = false, voiced = false;
+  bool menuDisabledMap = false, menuCheckedGuide = false;
+  uint32_t hillTop = 0, hillCorner = 0;
+  int16_t pot = -1;
+  uint8_t watered = 0;
+
+  window.afterFrame = [&](int frame) {
+    if (closing) return;
+    if (frame >= kMaxFrames || backAtTitle) {
+      closing = true;
+      window.PushClose();
+      return;
+    }
+    if (!MainForm || !MainForm->FPlayer) return;
+    if (!started) {
+      if (MainForm->FMode != smTitle || MainForm->FSubState != 3 || !MainForm->FTitleMenu) return;
+      const TDIBUnit* start = MainForm->FTitleMenu->GetNormalPicture(0);
+      ASSERT_NE(start, nullptr);
+      started = true;
+      window.PushMove(start->X + start->Width / 2, start->Y + start->Height / 2);
+      window.PushClick(start->X + start->Width / 2, start->Y + start->Height / 2);
+      return;
+    }
+    if (MainForm->FMode == smTitle && inGame) {
+      backAtTitle = true;
+      return;
+    }
+    if (MainForm->FMode != smGame) return;
+    inGame = true;
+    TScnPlay& p = *MainForm->FPlayer;
+    scenarios.insert(p.ScenarioName);
+    if (frame <= actedFrame + 1) return;  // an action is taken at the next frame
+    auto act = [&] { actedFrame = frame; };
+
+    if (p.Mode == PlayChoice) {
+      ASSERT_LT(pick, std::size(kPicks)) << "a choice the walkthrough does not know";
+      const Pick& want = kPicks[pick];
+      const std::string label = Sjis(want.label);
+      // A script menu: the item's picture is where to click.
+      for (TMenuMan* menu : {p.ScriptMenu.get(), p.ScriptMenu2.get()}) {
+        if (!menu) continue;
+        const int32_t item = menu->IndexOfItem(label);
+        ASSERT_GE(item, 0) << want.label;
+        if (menu == p.ScriptMenu.get()) {
+          menuDisabledMap = menuDisabledMap || !menu->IsItemEnabled(menu->IndexOfItem(Sjis("地図")));
+          if (want.label == "戻る") menuCheckedGuide = menu->IsItemChecked(menu->IndexOfItem(Sjis("図鑑")));
+        }
+        const TDIBUnit* pic = menu->GetNormalPicture(item);
+        ASSERT_NE(pic, nullptr);
+        const int x = pic->X + pic->Width / 2, y = pic->Y + pic->Height / 2;
+        window.PushMove(x, y);
+        window.PushMove(x + 1, y);
+        window.PushClick(x + 1, y);
+        ++pick;
+        return act();
+      }
+      // Buttons: the one of that label.
+      tagSBUTTON* button = nullptr;
+      for (auto& b : p.ButtonList)
+        if (b->Label == label) button = b.get();
+      ASSERT_NE(button, nullptr) << want.label;
+      if (want.byKeys) {
+        if (p.HoveredButton == button) {
+          window.PushKey(SDLK_RETURN);
+          ++pick;
+        } else {
+          window.PushKey(SDLK_DOWN);
+        }
+        return act();
+      }
+      int x = (button->Left + button->Right) / 2, y = (button->Top + button->Bottom) / 2;
+      if (button->Kind == ButtonMultiCell) x = kBluePot[0], y = kBluePot[1];
+      window.PushMove(x, y);
+      window.PushClick(x, y);
+      ++pick;
+      return act();
+    }
+
+    if (p.Mode != PlayPageWait && p.Mode != PlayClickWait && p.Mode != PlayWaitClick && p.Mode != PlayCornerWait)
+      return;
+    const std::pair<uint32_t, size_t> at{p.TextId, p.ReadOffset()};
+    if (at == lastWait && p.Mode != PlayWaitClick) return;  // the click did not move on yet
+    lastWait = at;
+    if (p.Mode == PlayPageWait || p.Mode == PlayClickWait) {
+      textWaits.push_back(AreaDigest(host, 20, 440, 780, 590));
+      if (p.Layout && p.Layout->NamePlatePicture && p.NamePlates) platesShown = true;
+    } else if (p.GalleryMode) {
+      ++galleryWaits;
+    }
+    if (p.ScenarioName == Sjis("夕暮れ") && hillTop == 0) {
+      hillTop = host.TexturePixel(400, 10);     // the hill raised into place: the night sky
+      hillCorner = host.TexturePixel(100, 80);  // where nothing but the sky is
+    }
+    pot = p.Registers[3];
+    watered = p.Flags[2];
+    voiced = voiced || Voiced(p);
+    window.PushClick(400, 300);
+    act();
+  };
+
+  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(MainForm, nullptr);
+
+  EXPECT_TRUE(backAtTitle) << "the story did not come back to the title";
+  EXPECT_LT(window.frames, kMaxFrames);
+  // Every file the player asked for was there: the only message was the question before closing.
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, shelltext::kConfirmExit);
+
+  // Every choice was made, and the story took the ways chosen.
+  EXPECT_EQ(pick, std::size(kPicks));
+  for (const char* file : {"スタート", "書庫", "温室の奥", "夕暮れ", "アルバム", "思い出"})
+    EXPECT_TRUE(scenarios.count(Sjis(file))) << file;
+  EXPECT_FALSE(scenarios.count(Sjis("星空")));  // the way of the sprout left alone
+  EXPECT_EQ(watered, 1);
+  EXPECT_EQ(pot, 2);
+  EXPECT_TRUE(menuDisabledMap);
+  EXPECT_TRUE(menuCheckedGuide);
+
+  // The album waited for a click after each of its pictures.
+  EXPECT_GE(galleryWaits, 25);
+  // Name plates showed, and the backlog kept a voice to replay.
+  EXPECT_TRUE(platesShown);
+  EXPECT_TRUE(voiced);
+  // Each text wait showed new text: no page needed two clicks, no click stop hid its line.
+  ASSERT_GT(textWaits.size(), 30u);
+  for (size_t i = 1; i < textWaits.size(); ++i) EXPECT_NE(textWaits[i], textWaits[i - 1]) << "text wait " << i;
+  // On the hill, the sky is on top (no band of the screen before it) and the corner holds no
+  // petals of the flower's animation.
+  const Colour3 top = Rgb(hillTop), corner = Rgb(hillCorner);
+  EXPECT_GT(top.b, top.g) << std::hex << hillTop;
+  EXPECT_LT(top.r, 0x80) << std::hex << hillTop;
+  EXPECT_LT(corner.r, 0xA0) << std::hex << hillCorner;
+}
+
+}  // namespace
