@@ -56,7 +56,7 @@ Canvas GreenhouseMorning() {
 Canvas HillAtDusk() {
   Canvas c(800, 640);
   c.VerticalGradient(0, 0, 800, 640, Rgb(0x2A2150), Rgb(0xF09A5A));
-  c.Disc(600, 400, 60, Rgb(0xFFD08A));
+  c.Disc(330, 430, 56, Rgb(0xFFD08A));  // setting behind the hill
   for (int i = 0; i < 40; ++i) {
     const double x = std::fmod(i * 197.0, 800.0), y = std::fmod(i * 71.0, 220.0);
     c.Disc(x, y, i % 5 ? 1.2 : 2.0, Rgb(0xFFFFFF, uint8_t(120 + i * 3)));
@@ -292,12 +292,13 @@ std::vector<uint8_t> ScrollBar(GlyphSource* g) {
 }
 
 // The name plates: "クリア" (the empty plate, first, so that its area is what each plate
-// repaints), then one plate per speaker.
+// repaints from the scene), then one plate per speaker; a tab standing on the window's top edge.
+constexpr int kPlateX = 262, kPlateY = 401;  // the window's picture begins at y 424 + 8
 std::vector<uint8_t> NamePlates(GlyphSource* g) {
   std::vector<testsupport::MbfPicture> pictures;
   Canvas clear(200, 30);
-  pictures.push_back({Sjis("クリア"), Bm(clear, 32, 262, 436)});
-  for (const char* name : {"ミドリ", "ソラ"}) pictures.push_back({Sjis(name), Bm(NamePlate(g, name), 32, 262, 436)});
+  pictures.push_back({Sjis("クリア"), Bm(clear, 32, kPlateX, kPlateY)});
+  for (const char* name : {"ミドリ", "ソラ"}) pictures.push_back({Sjis(name), Bm(NamePlate(g, name), 32, kPlateX, kPlateY)});
   return testsupport::WriteMBF(pictures);
 }
 

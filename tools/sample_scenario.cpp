@@ -308,6 +308,7 @@ std::vector<uint8_t> BackRoom(const Sounds& sounds, uint32_t& id) {
   s.Say("ソラ", "sora", "sora05", "「霧みたいに、やさしくね」");
   a.Label(Sjis("種"));
   a.ClearButtons();
+  a.Transition(kCut);  // picture buttons leave their drawing behind: the scene again
   s.Say("ソラ", "sora", "sora04", "「そうだ、新しい種を持ってきたんだ」");
   s.Narration("どの鉢にまこう？/n");
   // The pots are one multi-cell button: the pot under the pointer goes into a register.
@@ -329,6 +330,7 @@ std::vector<uint8_t> BackRoom(const Sounds& sounds, uint32_t& id) {
   a.Label(Sjis("また今度"));
   s.Narration("種は、また今度まくことにした。");
   a.Label(Sjis("終わり"));
+  a.Transition(kFadeFast);  // the pots and the card go
   a.Return();  // back to the caller
   a.End();
   return a.Data();
@@ -429,6 +431,8 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   a.Dot(30, Byte(1));
   a.Call(Sjis("@思い出"));
   a.Dot(30, Byte(0));
+  s.Scene("BG\\丘夕", kFadeSlow, -40);
+  a.Part('M', 0, Sjis("花.花"));
   a.Music('>', kTrackEvening);
   s.Page({"帰り道、振り返ると温室に灯りがともっていた。", "――第一話　おわり"});
   a.Dot(40);  // the page mark waits in the corner for a last click
