@@ -1,7 +1,8 @@
 // The backlog on the sample game, through the main routine and the real window: after ten pages
-// the window menu's backlog item opens it on the newest page; the wheel and the bar's two buttons
+// (and the first choice, taken by the keys) the window menu's backlog item opens it on the newest page; the wheel and the bar's two buttons
 // scroll it and back, and the screen each time comes back to what it showed, pixel for pixel:
 // neither the knob nor a long line leaves a trail.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -154,6 +155,12 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
       if (backlogClicked) return;
       // Reading: a click at every wait until the tenth page waits.
       if (clickedFrame >= 0 && frame <= clickedFrame + 1) return;
+      if (p.Mode == PlayChoice) {  // the story's first choice: its first button, by the keys
+        window.PushKey(SDLK_DOWN);
+        window.PushKey(SDLK_RETURN);
+        clickedFrame = frame;
+        return;
+      }
       const bool waits = p.Mode == PlayPageWait || p.Mode == PlayClickWait || p.Mode == PlayWaitClick;
       if (!waits) return;
       const std::pair<uint32_t, size_t> at{p.TextId, p.ReadOffset()};
