@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "graphics/dibbox.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 
 namespace {
@@ -90,7 +89,7 @@ bool TDIBBox::OpenMovie(const char* fileName) {
   if (MoviePlaying || MovieOpen) return false;
   if (!CreateMovieStream()) return false;
   tagMOVIESTATE& m = MovieState();
-  const platform::MovieStep step = m.Stream->Open(platform::ResolvePath(fileName ? fileName : ""));
+  const platform::MovieStep step = m.Stream->Open(fileName ? fileName : "");
   if (step == platform::MovieStep::File || step == platform::MovieStep::None) {
     if (step == platform::MovieStep::File) {
       LastErrorText = movie_text::kFile;

@@ -4,10 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -78,21 +82,99 @@ std::string ResolvePath(const std::string& gamePath) {
   return result.empty() ? path : result;
 }
 
+namespace {
+
+bool HasParentStep(const std::string& path) {
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    if (path.compare(pos, next - pos, "..") == 0) return true;
+    pos = next + 1;
+  }
+  return false;
+}
+
+// The real path of `path`, or of the longest part of it that exists; "" when none can be had.
+std::string RealPathOfExisting(std::string path) {
+  for (;;) {
+    if (char* real = ::realpath(path.empty() ? "." : path.c_str(), nullptr)) {
+      std::string r = real;
+      std::free(real);
+      return r;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return std::string();
+    if (path.empty()) return std::string();
+    const size_t slash = path.rfind('/');
+    path = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  }
+}
+
+// A relative path resolved on disk is inside the current folder: every link on its way leads
+// back into the folder.
+bool InsideCurrentFolder(const std::string& path) {
+  const std::string folder = RealPathOfExisting(std::string());
+  const std::string real = RealPathOfExisting(path);
+  if (folder.empty() || real.empty()) return false;
+  if (real == folder) return true;
+  const std::string prefix = folder == "/" ? folder : folder + "/";
+  return real.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Opens a path on disk. A relative one is opened beneath the current folder, so that the kernel
+// itself refuses a link that leads out on the way (the check made before stands where the
+// kernel has no such open).
+int OpenOnDisk(const std::string& path, int flags, mode_t mode = 0) {
+  if (path.empty() || path[0] == '/') return ::open(path.empty() ? "" : path.c_str(), flags, mode);
+  open_how how{};
+  how.flags = uint64_t(flags);
+  how.mode = flags & O_CREAT ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return int(fd);
+  return ::open(path.c_str(), flags, mode);
+}
+
+// The path on disk of a game path: a relative one only when it stays in the current folder.
+std::string DiskPath(const std::string& gamePath) {
+  const std::string path = ResolvePath(gamePath);
+  if (!path.empty() && path[0] == '/') return path;
+  return ConfinedPath(gamePath);
+}
+
+bool StatOnDisk(const std::string& gamePath, struct stat& st) {
+  const std::string path = DiskPath(gamePath);
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string ConfinedPath(const std::string& gamePath) {
+  const std::string path = ResolvePath(gamePath);
+  if (path.empty() || path[0] == '/' || HasParentStep(path) || !InsideCurrentFolder(path)) return std::string();
+  return path;
+}
+
 bool FileExists(const std::string& gamePath) {
   struct stat st;
-  return ::stat(ResolvePath(gamePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatOnDisk(gamePath, st) && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const std::string& gamePath) {
   struct stat st;
-  return ::stat(ResolvePath(gamePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatOnDisk(gamePath, st) && S_ISDIR(st.st_mode);
 }
 
 int OpenRead(const std::string& gamePath) {
-  int fd = ::open(ResolvePath(gamePath).c_str(), O_RDONLY | O_CLOEXEC);
+  const std::string path = DiskPath(gamePath);
+  if (path.empty()) return -1;
+  // Without blocking, so that a FIFO or a device never holds the thread; only a regular file
+  // is kept, and then read as usual.
+  int fd = OpenOnDisk(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
@@ -144,10 +226,21 @@ int32_t FileDosDateTime(int handle) {
 }
 
 bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size) {
-  std::string target = ResolvePath(gamePath);
-  std::string temp = target + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return false;
+  const std::string target = DiskPath(gamePath);
+  if (target.empty()) return false;
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return false;
+  // The folder is held open: the temporary file, the rename and the folder's sync all happen in it.
+  const int dir = OpenOnDisk(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const std::string temp = name + ".tmp";
+  int fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    ::close(dir);
+    return false;
+  }
   const auto* p = static_cast<const char*>(data);
   size_t done = 0;
   while (done < size) {
@@ -160,18 +253,36 @@ bool WriteFileAtomic(const std::string& gamePath, const void* data, size_t size)
   }
   bool ok = done == size && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-    ::unlink(temp.c_str());
+  if (!ok || ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
+    ::unlinkat(dir, temp.c_str(), 0);
+    ::close(dir);
     return false;
   }
-  return true;
+  // The rename itself reaches the disk only with the folder; a file system that cannot sync a
+  // folder (EINVAL) has nothing more to do.
+  ok = ::fsync(dir) == 0 || errno == EINVAL;
+  ::close(dir);
+  return ok;
 }
 
 bool MakeFolder(const std::string& gamePath) {
-  std::string p = ResolvePath(gamePath);
-  return ::mkdir(p.c_str(), 0755) == 0 || errno == EEXIST;
+  const std::string p = DiskPath(gamePath);
+  return !p.empty() && (::mkdir(p.c_str(), 0755) == 0 || errno == EEXIST);
 }
 
 bool SetCurrentFolder(const std::string& gamePath) { return ::chdir(ResolvePath(gamePath).c_str()) == 0; }
+
+std::string AbsoluteGamePath(const std::string& gamePath) {
+  if (!gamePath.empty() && (gamePath[0] == '/' || gamePath[0] == '\\')) return gamePath;
+  char* cwd = ::getcwd(nullptr, 0);
+  if (!cwd) return std::string();
+  std::string folder = cwd;
+  std::free(cwd);
+  bool ascii = true;
+  for (unsigned char c : folder) ascii = ascii && c < 0x80;
+  if (!ascii) folder = Utf8ToSjis(folder);
+  if (folder.back() != '/') folder += '/';
+  return folder + gamePath;
+}
 
 }  // namespace platform

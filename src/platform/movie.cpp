@@ -20,6 +20,7 @@ extern "C" {
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 namespace platform {
 namespace {
@@ -51,7 +52,14 @@ class FfmpegStream : public MovieStream {
 
   MovieStep Open(const std::string& path) override {
     if (format_) return MovieStep::File;
-    if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+    // Opened as every game file is (confined to the install folder, a regular file, without
+    // waiting); FFmpeg reads the file so opened through its descriptor's name.
+    const int fd = OpenRead(path);
+    if (fd < 0) return MovieStep::File;
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+    const int result = avformat_open_input(&format_, opened.c_str(), nullptr, nullptr);
+    CloseFile(fd);
+    if (result < 0) {
       format_ = nullptr;
       return MovieStep::File;
     }

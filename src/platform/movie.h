@@ -36,7 +36,7 @@ enum class MovieFrame {
 class MovieStream {
  public:
   virtual ~MovieStream() = default;
-  // Opens a movie file (UTF-8 path on disk); the step that failed, or None.
+  // Opens a movie file (a game path, as platform::OpenRead takes it); the step that failed, or None.
   virtual MovieStep Open(const std::string& path) = 0;
   // Size of the pictures after a successful Open (0 before).
   virtual int Width() const = 0;

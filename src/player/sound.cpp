@@ -115,6 +115,8 @@ void TScnPlay::PlayVoice(const ScenarioRecord& r) {
   if (VoiceRef[kVoiceKind] == kOwnFileVoice) {
     // The file name starts at byte 16 and ends at its 0 or at the record's end.
     const std::string file = r.Str(2 + kVoiceOffset);
+    // The name comes from the scenario: a file outside the install folder is not there.
+    if (platform::ConfinedPath(file).empty()) return;
     const int handle = platform::OpenRead(file);
     if (handle < 0) return;  // a voice file that cannot be opened stays silent
     const int64_t size = platform::FileSize(handle);

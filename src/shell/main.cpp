@@ -50,6 +50,14 @@ TMainForm::TMainForm(TShellServices& services, TApplication& application)
     Application.Terminate();
     return;
   }
+  // A relative folder is taken from the folder the program started in, once: every path made
+  // from the install folder later must not depend on the current folder.
+  folder = platform::AbsoluteGamePath(folder);
+  if (folder.empty()) {
+    Services.messages.ShowMessage(shelltext::kNotInstalled);
+    Application.Terminate();
+    return;
+  }
   if (folder.back() != '\\') folder += '\\';
   FInstallFolder = folder;
   platform::SetCurrentFolder(FInstallFolder);  // a folder that is not there leaves the current one

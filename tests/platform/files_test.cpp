@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/hostile_folder.h"
+
 namespace {
 
 class FilesTest : public ::testing::Test {
@@ -74,6 +76,42 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrKeepsTheOldFile) {
   ::mkdir((root + "/Saves/Zarel20.Sav.tmp").c_str(), 0755);
   EXPECT_FALSE(platform::WriteFileAtomic(root + "\\Saves\\Zarel20.Sav", "new", 3));
   EXPECT_EQ(Read(root + "/Saves/Zarel20.Sav"), "save");
+}
+
+// Every name that leads out of the install folder, or is no regular file, reads as missing, and
+// none of them holds the caller up (a FIFO would block a plain open for ever).
+TEST_F(FilesTest, NamesLeadingOutOrNotFilesAreMissing) {
+  testsupport::HostileFolder folder("v.wav");
+  ASSERT_TRUE(folder.Ready());
+  testsupport::HostileFolder::Write(folder.install + "/inside.wav", "in");
+  ::symlink("inside.wav", (folder.install + "/inlink").c_str());
+  ::alarm(20);  // a blocked open fails the test instead of hanging it
+  for (const auto& n : folder.Names()) {
+    SCOPED_TRACE(n.kind + ": " + n.game);
+    const bool relative = n.game[0] != '/' && n.game[0] != '\\';
+    if (n.out) {
+      EXPECT_EQ(platform::ConfinedPath(n.game), "");
+    }
+    if (!relative) continue;  // absolute paths are the program's own; game names are refused above
+    EXPECT_EQ(platform::OpenRead(n.game), -1);
+    EXPECT_FALSE(platform::FileExists(n.game));
+    // A write inside the folder may replace a FIFO; it never goes out.
+    if (n.out) {
+      EXPECT_FALSE(platform::WriteFileAtomic(n.game, "hostile", 7));
+    }
+  }
+  ::alarm(0);
+  for (const char* f : {"/outside/v.wav", "/v.wav"})
+    EXPECT_NE(Read(folder.root + f), "hostile") << f;
+  EXPECT_EQ(Read(folder.root + "/outside/v.wav"), "outside");
+  // Links that stay inside and names in any case still work.
+  EXPECT_EQ(platform::ConfinedPath("INLINK"), "inlink");
+  const int fd = platform::OpenRead("inlink");
+  EXPECT_GE(fd, 0);
+  platform::CloseFile(fd);
+  EXPECT_TRUE(platform::FileExists("Inside.WAV"));
+  EXPECT_TRUE(platform::WriteFileAtomic("folder\\new.bin", "n", 1));
+  EXPECT_EQ(Read(folder.install + "/folder/new.bin"), "n");
 }
 
 }  // namespace

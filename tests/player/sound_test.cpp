@@ -1,6 +1,7 @@
 // Music, sound effects and voices: the sound-library calls of each record and operation.
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/bytes.h"
 #include "support/arcg_writer.h"
 #include "support/fake_sound.h"
+#include "support/hostile_folder.h"
 
 namespace {
 
@@ -368,9 +370,11 @@ TEST_F(SoundTest, MissingVoicePackSilencesVoicesAndReplays) {
 }
 
 TEST_F(SoundTest, VoiceFromItsOwnFile) {
-  const std::string file = ::testing::TempDir() + "own_voice_" + std::to_string(::getpid()) + ".wav";
-  extraFiles.push_back(file);
-  ASSERT_TRUE(testsupport::WriteBytes(file, Bytes(321, 7)));
+  testsupport::HostileFolder folder;  // the install folder, made the current one
+  ASSERT_TRUE(folder.Ready());
+  std::filesystem::create_directories(folder.install + "/Voice");
+  ASSERT_TRUE(testsupport::WriteBytes(folder.install + "/Voice/own_voice.wav", Bytes(321, 7)));
+  const std::string file = "VOICE\\Own_Voice.wav";
   ASSERT_GT(file.size(), 4u);  // the name runs past byte 19 of the reference
   Asm a;
   a.Record('#', FileVoice(file)).End();
@@ -383,6 +387,27 @@ TEST_F(SoundTest, VoiceFromItsOwnFile) {
   sound.Clear();
   player.ReplayVoice();  // its reference holds a name, not a place in the pack
   EXPECT_TRUE(sound.calls.empty());
+}
+
+// A voice file named outside the install folder, or one that is no regular file, is silent at
+// once, and the scenario goes on.
+TEST_F(SoundTest, VoiceFileOutsideTheFolderOrNoFileIsSilent) {
+  testsupport::HostileFolder folder;
+  ASSERT_TRUE(folder.Ready());
+  ::alarm(20);  // a FIFO opened for reading would block for ever
+  for (const auto& n : folder.Names()) {
+    SCOPED_TRACE(n.kind + ": " + n.game);
+    Asm a;
+    a.Record('#', FileVoice(n.game)).Flag('+', 1).End();
+    Begin(a);
+    EXPECT_TRUE(player.RunRecords());
+    EXPECT_EQ(sound.Log(), std::vector<std::string>{"RV_GetVoiceEnabled()"});
+    player.RunRecords();
+    EXPECT_EQ(player.Flags[1], 1);
+    sound.Clear();
+    player.Flags[1] = 0;
+  }
+  ::alarm(0);
 }
 
 TEST_F(SoundTest, VoiceFileThatCannotBeOpenedIsSilent) {

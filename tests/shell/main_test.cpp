@@ -3,6 +3,7 @@
 
 #include "menus/tmenuman.h"
 #include "platform/bytes.h"
+#include "platform/files.h"
 #include "player/scnplay.h"
 #include "shell/texts.h"
 #include "shell_fixture.h"
@@ -115,6 +116,21 @@ TEST_F(MainRoutineTest, TheInstallFolderBecomesTheCurrentDirectory) {
   ASSERT_TRUE(f.FFontList);
   EXPECT_EQ(*f.FFontList, (std::vector<std::string>{shelltext::kGothic, shelltext::kMincho}));
   EXPECT_EQ(MainForm, &f);
+}
+
+// A relative folder names the folder below the one the program started in, and every path made
+// from it later still finds the files after the install folder became the current one.
+TEST_F(MainRoutineTest, ARelativeFolderIsMadeAbsoluteOnceAtStartUp) {
+  InstallAll();
+  WriteIni("game");
+  ASSERT_EQ(::chdir(root.c_str()), 0);
+  TMainForm& f = Construct();
+  EXPECT_EQ(f.FInstallFolder, install + "\\");
+  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(install));
+  f.FormCreate();
+  EXPECT_FALSE(application.Terminated());
+  EXPECT_EQ(f.FPictureArchivePath, install + "\\Zarel.BMX");
+  EXPECT_TRUE(platform::FileExists(f.FPictureArchivePath));
 }
 
 TEST_F(MainRoutineTest, ARegisteredFolderThatIsNotThereLeavesTheCurrentDirectory) {
