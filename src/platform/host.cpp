@@ -262,11 +262,10 @@ SDL_Window* Host::SdlWindow() const { return impl_->window; }
 bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
   switch (e.type) {
     case SDL_QUIT:
-      if (events.CloseQuery()) {
-        events.Close();
-        return false;
-      }
-      return true;
+      // SIGTERM or SIGINT (a logout, a shutdown, kill): nobody is there to answer the close
+      // question, so the window closes as after a yes.
+      events.Close();
+      return false;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:

@@ -28,6 +28,7 @@ class WindowEvents {
   virtual void Activate() = 0;    // the window (and with it the application) gained the focus
   virtual void Deactivate() = 0;  // ... lost it
   // The user asks to close the window: true lets it close, then Close follows and the loop ends.
+  // A program ended from outside (SIGTERM, SIGINT) gets Close alone: nobody is there to ask.
   virtual bool CloseQuery() = 0;
   virtual void Close() = 0;
   virtual void Paint() = 0;  // the window needs its whole picture again

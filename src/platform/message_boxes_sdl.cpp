@@ -12,6 +12,12 @@ namespace platform {
 MessageAnswer SdlMessageBoxes::Show(const std::string& text, const std::string& caption, MessageButtons buttons) {
   std::string utf8Text = SjisToUtf8(text);
   std::string utf8Caption = SjisToUtf8(caption.empty() ? title_ : caption);
+  // Every message also leaves one line on the terminal, so that a run without a display, or a
+  // launcher's log, keeps a trace of it.
+  std::string line = utf8Caption + ": " + utf8Text;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "%s\n", line.c_str());
 
   // The answer a box gets when it is closed without a button, or cannot be shown at all:
   // never a yes or an OK that would start something the user did not ask for.
@@ -48,11 +54,7 @@ MessageAnswer SdlMessageBoxes::Show(const std::string& text, const std::string& 
   box.numbuttons = count;
   box.buttons = data;
   int pressed = -1;
-  if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-    // No box could be shown (no display): the text still reaches the user's terminal.
-    std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
-    return dismissed;
-  }
+  if (SDL_ShowMessageBox(&box, &pressed) != 0) return dismissed;  // no display: the terminal has it
   if (pressed < 0) return dismissed;
   return MessageAnswer(pressed);
 }

@@ -454,9 +454,10 @@ class TScnPlay {
   void ClearVoiceReference();
 
   // --- Saving and loading (src/save) ---
-  // Finishes the line being typed and writes the whole game into fileName. Nothing is
-  // reported: a file that cannot be written is missing, and an old one stays whole.
-  void SaveGame(const std::string& fileName);
+  // Finishes the line being typed and writes the whole game into fileName. A file that cannot
+  // be written (a full disk, no permission) is told in a message and returns false; an old
+  // file of that name then stays whole.
+  bool SaveGame(const std::string& fileName);
   void BuildSaveImage();  // the file's bytes into SaveImage
   // Replaces the game by the saved one. False, with the running game untouched, when the file
   // cannot be read, is damaged, or names a scenario file the archive lacks.

@@ -7,6 +7,7 @@
 #include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/sjis.h"
 #include "player/scnplay.h"
 #include "resources/dibunit.h"
@@ -135,9 +136,12 @@ void TScnPlay::BuildSaveImage() {
   SetSuspended(wasSuspended);
 }
 
-void TScnPlay::SaveGame(const std::string& fileName) {
+bool TScnPlay::SaveGame(const std::string& fileName) {
   FinishTyping();
   BuildSaveImage();
-  // A file that cannot be written is simply not there; the old one, if any, stays whole.
-  platform::WriteFileAtomic(fileName, SaveImage.data(), SaveImage.size());
+  // The old file, if any, stays whole when the new one cannot be written; the reader is told,
+  // so that nobody goes on believing the game was saved.
+  if (platform::WriteFileAtomic(fileName, SaveImage.data(), SaveImage.size())) return true;
+  if (Messages) Messages->ShowMessage(save::kSaveFailed);
+  return false;
 }

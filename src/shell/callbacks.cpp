@@ -125,11 +125,13 @@ void TMainForm::PlayGameMovie() {
   FPlayer->SetSuspended(true);
 }
 
-// The thumbnail shows the screen as it is now; the settings file and the window menu stay as they are.
+// The thumbnail shows the screen as it is now; the window menu stays as it is. The settings file
+// is written with the save.
 void TMainForm::AutoSave() {
   const std::string fileName = "Saves\\Zarel" + std::to_string(ChooseAutoSaveFile()) + ".Sav";
   FPlayer->CaptureScreen();
   WriteAutoSave(fileName);
+  SaveSystemFile();
 }
 
 // The first automatic save that does not exist, else the oldest (the lowest number among equals).
@@ -181,4 +183,4 @@ void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
 }
 
 // The automatic save writes the game through the player.
-void TMainForm::WriteAutoSave(const std::string& fileName) { FPlayer->SaveGame(fileName); }
+bool TMainForm::WriteAutoSave(const std::string& fileName) { return FPlayer->SaveGame(fileName); }

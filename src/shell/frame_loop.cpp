@@ -11,6 +11,7 @@ bool TMainForm::IdleFrame() {
   FFrameStart = clock.Now();
   FrameDispatch();
   UpdateMovie();
+  WriteEarnedTables();
   FFrameDeadline = FFrameStart + kFrameMs;
   uint32_t now = clock.Now();
   FFrameStart = now;

@@ -296,9 +296,13 @@ int WinMain(TShellServices& services, platform::InstanceLock& lock) {
   application.Title = shelltext::kAppTitle;
   if (!services.window.Create()) return 1;  // no display to run on; told on the terminal
   std::unique_ptr<TMainForm> form;
+  int code = 0;
   try {
     form = std::make_unique<TMainForm>(services, application);
     if (!application.Terminated()) form->FormCreate();
+    // A start-up that ended before the window was shown (a fatal message, missing data files,
+    // the disc prompt cancelled) is a failed start for whoever launched the program.
+    if (application.Terminated()) code = 1;
     if (!application.Terminated()) {
       services.window.Show();
       form->FormShow();
@@ -307,8 +311,9 @@ int WinMain(TShellServices& services, platform::InstanceLock& lock) {
     }
   } catch (const std::exception& e) {
     services.messages.Show(e.what(), application.Title, platform::MessageButtons::Ok);
+    code = 1;
   }
   form.reset();
   lock.Release();
-  return 0;
+  return code;
 }

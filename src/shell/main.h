@@ -136,6 +136,11 @@ class TMainForm {
 
   // --- settings and unlock file ---
   void SaveSystemFile();
+  // Writes the file when the player's tables (read marks, seen tables, voice switches) changed
+  // since it was last written and kSysFileWriteMs have passed: what the reader earned is kept
+  // also when the run is ended from outside. Called once a frame.
+  void WriteEarnedTables();
+  static constexpr uint32_t kSysFileWriteMs = 3000;
 
   // --- window events ---
   void FormKeyDown(uint16_t& key, platform::ShiftState shift);
@@ -299,6 +304,7 @@ class TMainForm {
   uint32_t FFrameStart = 0;
   uint32_t FFrameDeadline = 0;
   uint8_t FSysFile[kSysFileSize] = {};
+  uint32_t FSysFileWritten = 0;  // frame start of the last write (or look) of the settings file
   int32_t FLastX = 0;
   int32_t FLastY = 0;
   platform::ShiftState FLastShift = 0;
@@ -320,6 +326,7 @@ class TMainForm {
  private:
   // Start-up steps whose subsystems come later; each is named for what it will do.
   void ReadSystemFile();
+  bool TablesChanged() const;  // the player's tables differ from the image's copy
   void SetCustomCursor();
   void StartSoundLibrary();
   void CreatePlayer();
@@ -353,7 +360,7 @@ class TMainForm {
   void SetWindowMenuChecks();
   void PlayGameMovie();
   void AutoSave();
-  void WriteAutoSave(const std::string& fileName);
+  bool WriteAutoSave(const std::string& fileName);  // false when it could not be written
   // The extras screens' own steps.
   void SetUpExtrasMenu(TMenuMan& menu);  // sounds, ExtrasSelect and the right-click cancel
   static void CheckExtrasItem(TMenuMan* menu, const std::string& name, bool on);
@@ -395,5 +402,6 @@ class TFormEvents : public platform::WindowEvents {
 };
 
 // The program: refuses a second instance, then runs the main window until it closes.
-// Returns the exit code: 1 for a second instance, else 0.
+// Returns the exit code: 1 for a second instance, for a start that ended before the window was
+// shown and for an error that ended the run; else 0.
 int WinMain(TShellServices& services, platform::InstanceLock& lock);

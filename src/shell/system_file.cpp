@@ -63,7 +63,21 @@ void TMainForm::CopyTablesIntoPlayer() {
   std::memcpy(FPlayer->ReadMarks, FSysFile + kReadMarksOffset, kReadMarksSize);
 }
 
+bool TMainForm::TablesChanged() const {
+  return std::memcmp(FSysFile + kVoiceMuteOffset, FPlayer->VoiceMuteBits, kVoiceMuteSize) != 0 ||
+         std::memcmp(FSysFile + kCgSeenOffset, FPlayer->CgSeenTable, kCgSeenStored) != 0 ||
+         std::memcmp(FSysFile + kScenarioSeenOffset, FPlayer->ScenarioSeenTable, kScenarioSeenSize) != 0 ||
+         std::memcmp(FSysFile + kReadMarksOffset, FPlayer->ReadMarks, kReadMarksSize) != 0;
+}
+
+void TMainForm::WriteEarnedTables() {
+  if (!FPlayer || uint32_t(FFrameStart - FSysFileWritten) < kSysFileWriteMs) return;
+  FSysFileWritten = FFrameStart;
+  if (TablesChanged()) SaveSystemFile();
+}
+
 void TMainForm::SaveSystemFile() {
+  FSysFileWritten = FFrameStart;
   platform::MakeFolder("Saves");
   if (FPlayer) {
     FSysFile[11] = FPlayer->SkipReadOnly ? 1 : 0;

@@ -47,10 +47,12 @@ void TMainForm::QuickLoad() {
   ResumeAfterLoad();
 }
 
-// The thumbnail is the player's last capture; the settings file is not written.
+// The thumbnail is the player's last capture. The settings file is written with every save, so
+// that what was earned is kept together with the game.
 void TMainForm::QuickSave() {
-  WriteAutoSave(kQuickSave);  // saved like an automatic save, without preview lines
-  EnableQuickLoad(true);
+  const bool saved = WriteAutoSave(kQuickSave);  // saved like an automatic save, without preview lines
+  SaveSystemFile();
+  if (saved) EnableQuickLoad(true);
 }
 
 void TMainForm::EnableQuickLoad(bool enable) {

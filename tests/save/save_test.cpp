@@ -1,5 +1,6 @@
 // Save files: what the writer puts where, a game saved during play and loaded into a fresh
 // player, and damaged files that the loader refuses without touching the game.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -148,12 +149,27 @@ TEST_F(SaveTest, CallStackRecordsOldestFirst) {
   EXPECT_EQ(GetS32(&f[save::kCallStackOffset + 132 + 128]), 34);
 }
 
-TEST_F(SaveTest, AFileThatCannotBeWrittenIsMissing) {
+// A save that cannot be written tells the reader and leaves the file that was there whole.
+TEST_F(SaveTest, AFailedSaveIsToldAndKeepsTheOldFile) {
   PlayToChoice();
+  player.Messages = &messages;
   const std::string missing = ::testing::TempDir() + "no_such_folder_" + std::to_string(::getpid());
-  player.SaveGame(missing + "/x.Sav");
+  ASSERT_TRUE(testsupport::WriteBytes(savePath, {'o', 'l', 'd'}));
+  ::mkdir((savePath + ".tmp").c_str(), 0755);  // the temporary file cannot be made, as on a full disk
+  for (const std::string& file : {missing + "/x.Sav", savePath}) {
+    SCOPED_TRACE(file);
+    messages.shown.clear();
+    EXPECT_FALSE(player.SaveGame(file));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, save::kSaveFailed);
+    EXPECT_EQ(player.Mode, PlayChoice);  // the game goes on
+  }
   EXPECT_NE(::access(missing.c_str(), F_OK), 0);
-  EXPECT_EQ(player.Mode, PlayChoice);  // the game goes on as after any save
+  EXPECT_EQ(FileBytes(), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  ::rmdir((savePath + ".tmp").c_str());
+  messages.shown.clear();
+  EXPECT_TRUE(player.SaveGame(savePath));
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SaveTest, RoundTripIntoAFreshPlayer) {

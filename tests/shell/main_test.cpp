@@ -90,7 +90,7 @@ TEST_F(MainRoutineTest, FatalStartMessagesEndTheProgramBeforeAnyWindowIsShown) {
     messages.shown.clear();
     sound.Clear();
     InstanceLock lock(LockPath());
-    EXPECT_EQ(WinMain(services, lock), 0);
+    EXPECT_EQ(WinMain(services, lock), 1);  // a failed start, for a launcher
     EXPECT_EQ(Texts(), c.texts);
     for (const auto& s : messages.shown) {
       EXPECT_EQ(s.caption, "");  // plain boxes: the application's title

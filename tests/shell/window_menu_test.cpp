@@ -1,7 +1,10 @@
 // The window menu: built at start-up, its items acting on the game and its check marks in step
 // with the player.
+#include <filesystem>
+
 #include "menus_fixture.h"
 #include "platform/files.h"
+#include "save/save.h"
 
 namespace {
 
@@ -66,6 +69,26 @@ TEST_F(ShellMenusTest, QuickSaveEnablesQuickLoadAndQuickLoadResumesTheGame) {
   EXPECT_FALSE(f.FPlayer->Running);
   EXPECT_TRUE(static_cast<bool>(f.FPlayer->OnScenarioEnd));
   EXPECT_TRUE(f.FWinMenu->Active);
+}
+
+// Every quick save writes the settings file too; one that fails is told, keeps the old file and
+// leaves the quick load as it was.
+TEST_F(ShellMenusTest, QuickSaveWritesTheSettingsAndAFailureIsTold) {
+  TMainForm& f = InGame();
+  std::filesystem::create_directories(install + "/Saves/Zarel20.Sav.tmp");  // no temporary file can be made
+  ClickAt(f, WinX(wcQuickSave), kWinY);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, save::kSaveFailed);
+  EXPECT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  EXPECT_EQ(ReadSysFile().size(), kSysFileSize);
+  std::filesystem::remove(install + "/Saves/Zarel20.Sav.tmp");
+  std::filesystem::remove(install + "/Saves/ZarelX.SAV");
+  messages.shown.clear();
+  f.FPlayer->ReadMarks[0] = 0x81;
+  ClickAt(f, WinX(wcQuickSave) + 1, kWinY);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_TRUE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  EXPECT_EQ(ReadSysFile().at(1536), 0x81);
 }
 
 TEST_F(ShellMenusTest, RecollectionSceneRefusesTheQuickItems) {
