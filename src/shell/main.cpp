@@ -253,6 +253,8 @@ void TMainForm::SetUpFonts() {
     FFontName = shelltext::kGothic;
     if (!listed()) FFontList->push_back(FFontName);
   }
+  // The settings screen's font buttons step from the face in use.
+  FFontIndex = int32_t(std::find(FFontList->begin(), FFontList->end(), FFontName) - FFontList->begin());
 }
 
 // The main font (height -28, a glyph cache of 1024) and the eight built-in layouts with their

@@ -176,6 +176,38 @@ TEST_F(SettingsTest, TheFontIsShownAtOnceAndAppliedAtTheClose) {
   EXPECT_EQ(other->Font->Name, shelltext::kGothic);
 }
 
+// The buttons step from the face the program started with, whichever it is.
+TEST_F(SettingsTest, TheFontButtonsStepFromTheStoredFace) {
+  struct Case {
+    std::string stored;
+    const char* click;
+    std::string edited;  // the face after the click
+    bool changed;
+  } cases[] = {
+      {shelltext::kMincho, "font_dw", shelltext::kMincho, false},  // already the last face
+      {shelltext::kMincho, "font_up", shelltext::kGothic, true},
+      {shelltext::kGothic, "font_up", shelltext::kGothic, false},  // already the first face
+      {shelltext::kGothic, "font_dw", shelltext::kMincho, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored + " " + c.click);
+    std::vector<uint8_t> image = SysImage();
+    std::memcpy(image.data() + 14, c.stored.c_str(), c.stored.size() + 1);
+    InstallScreens();
+    WriteSysFile(image);
+    TMainForm& f = Construct();
+    f.FormCreate();
+    f.FormShow();
+    for (int i = 0; i < 3; ++i) f.IdleFrame();
+    f.OpenSettings();
+    Click(f, c.click);
+    EXPECT_EQ(f.FEditFontName, c.edited);
+    EXPECT_EQ(f.FFontChanged, c.changed);
+    EXPECT_EQ((*f.FFontList)[size_t(f.FFontIndex)], c.edited);
+    form.reset();
+  }
+}
+
 TEST_F(SettingsTest, WaysOutAndWhatTheyRestore) {
   struct Case {
     bool fromGame;

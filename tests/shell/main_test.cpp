@@ -1,4 +1,5 @@
 // The program's start, the construction of the window, its start-up order and its end.
+#include <algorithm>
 #include <cstring>
 
 #include "menus/tmenuman.h"
@@ -191,6 +192,7 @@ TEST_F(MainRoutineTest, TheStoredFontFaceIsKeptWhenListed) {
     f.FormCreate();
     EXPECT_EQ(f.FFontName, c.used);
     EXPECT_EQ(f.FFontList->size(), 2u);
+    EXPECT_EQ(f.FFontList->at(size_t(f.FFontIndex)), c.used) << "the settings screen steps from the face in use";
     form.reset();
   }
 }
@@ -263,7 +265,10 @@ TEST_F(MainRoutineTest, TextLayoutsTextSwitchesAndTheCursorSet) {
     InstallAll();
     if (!c.withCursor) {
       std::vector<testsupport::ArcgEntry> entries = DataEntries();
-      entries.pop_back();
+      const auto cursor = std::find_if(entries.begin(), entries.end(),
+                                       [](const testsupport::ArcgEntry& e) { return e.name == "Cursor.bal"; });
+      ASSERT_NE(cursor, entries.end());
+      entries.erase(cursor);
       testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(entries));
     }
     std::vector<uint8_t> image = SysImage();
@@ -280,7 +285,11 @@ TEST_F(MainRoutineTest, TextLayoutsTextSwitchesAndTheCursorSet) {
     EXPECT_EQ(f.FBox->TextEdge, c.edge != 0);
     EXPECT_EQ(f.FBox->TextOutline, c.outline != 0);
     EXPECT_NE(f.FBox->FindBal("CURSOR"), nullptr);
-    EXPECT_EQ(messages.shown.size(), c.withCursor ? 0u : 1u);
+    EXPECT_TRUE(f.FSysMenu && f.FWinMenu) << "every other file is there";
+    ASSERT_EQ(messages.shown.size(), c.withCursor ? 0u : 1u);
+    if (!c.withCursor) {
+      EXPECT_NE(messages.shown[0].text.find("cursor.bal"), std::string::npos) << messages.shown[0].text;
+    }
     EXPECT_EQ(f.FDataArchive->Handle, -1);
     form.reset();
   }
