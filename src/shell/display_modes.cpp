@@ -1,6 +1,10 @@
 // Display modes: the game in its bordered window centred on the desktop, or full screen at
 // 800x600. The choice lives in FullScreenSetting; a desktop of at most 800x600 always plays
-// full screen, and losing the focus leaves full screen.
+// full screen, and losing the focus leaves full screen, every time.
+//
+// FSwitchingDisplay guards a switch while it runs. The host's switch is complete when its call
+// returns and sends no deactivation of its own, so the guard is down again once a switch is
+// done: the next deactivation is always the reader's.
 #include "platform/host.h"
 #include "shell/main.h"
 
@@ -15,9 +19,10 @@ bool SmallDesktop(int32_t width, int32_t height) {
 void TMainForm::SetFullScreen() {
   platform::Window& window = Services.window;
   // The host tests the mode and switches in one call; when the display refuses, nothing changes.
-  if (!window.SetFullScreen(true)) return;
-  // The next deactivation may be the switch's own; it only clears this.
   FSwitchingDisplay = true;
+  const bool switched = window.SetFullScreen(true);
+  FSwitchingDisplay = false;
+  if (!switched) return;
   window.GetDesktopSize(FDesktopWidth, FDesktopHeight);
   FFullScreen = true;
   FullScreenSetting() = 1;

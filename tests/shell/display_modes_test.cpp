@@ -32,8 +32,7 @@ struct DisplayState {
 };
 
 constexpr DisplayState kWindowed{false, false, false, 0};
-constexpr DisplayState kJustFull{true, true, true, 1};  // right after a switch to full screen
-constexpr DisplayState kFull{true, true, false, 1};     // full screen, its switch long done
+constexpr DisplayState kFull{true, true, false, 1};
 constexpr DisplayState kFullOnWindow{false, true, false, 1};  // the window stayed although full screen was set
 
 std::string Describe(const DisplayState& s) {
@@ -90,34 +89,34 @@ TEST_F(DisplayModesTest, EveryEventFromEveryState) {
     std::vector<std::string> calls;
   } cases[] = {
       // A 1024x768 desktop; the window of 806x625 outside is centred at 109,71 (143/2 truncated).
-      {1024, 768, kWindowed, Event::AltEnter, false, kJustFull, {"full screen"}},
+      {1024, 768, kWindowed, Event::AltEnter, false, kFull, {"full screen"}},
       {1024, 768, kWindowed, Event::AltEnter, true, kWindowed, {"full screen refused"}},
-      {1024, 768, kJustFull, Event::AltEnter, false, kWindowed, {"window", "at 109,71"}},
       {1024, 768, kFull, Event::AltEnter, false, kWindowed, {"window", "at 109,71"}},
       {1024, 768, kWindowed, Event::Activate, false, kWindowed, {}},
       {1024, 768, kWindowed, Event::Deactivate, false, kWindowed, {}},
-      // The first deactivation after the switch may be the switch's own: it only clears the flag.
-      {1024, 768, kJustFull, Event::Deactivate, false, kFull, {}},
-      // Any later one leaves full screen and stores the window.
+      // A switch sends no deactivation of its own: every one leaves full screen and stores the window.
       {1024, 768, kFull, Event::Deactivate, false, kWindowed, {"window", "at 109,71"}},
-      // Full screen the desktop is the game's 800x600: coming back switches to it again.
-      {1024, 768, kFull, Event::Activate, false, kJustFull, {"full screen"}},
+      // A guard left from a switch under way only goes down.
+      {1024, 768, {true, true, true, 1}, Event::Deactivate, false, kFull, {}},
+      // Full screen the desktop is the game's 800x600: an activation while full screen stays there.
+      {1024, 768, kFull, Event::Activate, false, kFull, {"full screen"}},
       {1024, 768, kFull, Event::Activate, true, kFull, {"full screen refused"}},
       {1024, 768, kFullOnWindow, Event::Activate, false, kWindowed, {"window", "at 109,71"}},
       // The first frame applies the stored choice.
-      {1024, 768, {false, false, false, 1}, Event::FirstFrame, false, kJustFull, {"full screen"}},
+      {1024, 768, {false, false, false, 1}, Event::FirstFrame, false, kFull, {"full screen"}},
       {1024, 768, {false, false, false, 1}, Event::FirstFrame, true, {false, false, false, 1}, {"full screen refused"}},
       {1024, 768, kWindowed, Event::FirstFrame, false, kWindowed, {}},
       // Closing gives the desktop its own mode back and keeps the choice for the next start.
       {1024, 768, kFull, Event::Close, false, {false, true, false, 1}, {"window"}},
       {1024, 768, kWindowed, Event::Close, false, kWindowed, {}},
       // A desktop of at most 800x600 (either side at the limit) always plays full screen.
-      {800, 600, kWindowed, Event::Activate, false, kJustFull, {"full screen"}},
-      {800, 600, kFull, Event::AltEnter, false, kJustFull, {"window", "full screen"}},
-      {800, 600, kFull, Event::Deactivate, false, kJustFull, {"window", "full screen"}},
-      {1280, 600, kFull, Event::AltEnter, false, kJustFull, {"window", "full screen"}},
-      {1024, 600, kWindowed, Event::Activate, false, kJustFull, {"full screen"}},
-      {800, 768, kWindowed, Event::Activate, false, kJustFull, {"full screen"}},
+      {800, 600, kWindowed, Event::Activate, false, kFull, {"full screen"}},
+      {800, 600, kFull, Event::AltEnter, false, kFull, {"window", "full screen"}},
+      {800, 600, kFull, Event::Deactivate, false, kFull, {"window", "full screen"}},
+      {800, 600, kFull, Event::Deactivate, true, {false, true, false, 1}, {"window", "full screen refused"}},
+      {1280, 600, kFull, Event::AltEnter, false, kFull, {"window", "full screen"}},
+      {1024, 600, kWindowed, Event::Activate, false, kFull, {"full screen"}},
+      {800, 768, kWindowed, Event::Activate, false, kFull, {"full screen"}},
       // A desktop just larger than the game but smaller than the window's outside: the
       // centring divides toward zero, (801 - 806) / 2 = -2 and (601 - 625) / 2 = -12.
       {801, 601, kFull, Event::AltEnter, false, kWindowed, {"window", "at -2,-12"}},
@@ -151,19 +150,23 @@ TEST_F(DisplayModesTest, EveryEventFromEveryState) {
   }
 }
 
-TEST_F(DisplayModesTest, LeavingTheGameWhileFullScreenStoresTheWindow) {
+// The host's switch brings no focus change: the reader's own leaving is the first deactivation.
+TEST_F(DisplayModesTest, LeavingTheGameWhileFullScreenStoresTheWindowEveryTime) {
   host.desktopWidth = 1024;
   host.desktopHeight = 768;
   TMainForm& f = Started();
   TFormEvents events(f, application);
-  events.KeyDown(platform::VK_RETURN, platform::ssAlt);
-  EXPECT_EQ(Describe(Take(f)), Describe(kJustFull));
-  events.Deactivate();  // the switch's own
-  events.Deactivate();  // the user goes to another program
-  EXPECT_EQ(Describe(Take(f)), Describe(kWindowed));
-  events.Activate();  // and comes back: the window stays
-  EXPECT_EQ(Describe(Take(f)), Describe(kWindowed));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"full screen", "window", "at 109,71"}));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    events.KeyDown(platform::VK_RETURN, platform::ssAlt);
+    EXPECT_EQ(Describe(Take(f)), Describe(kFull));
+    events.Deactivate();  // the user goes to another program
+    EXPECT_EQ(Describe(Take(f)), Describe(kWindowed));
+    events.Activate();  // and comes back: the window stays
+    EXPECT_EQ(Describe(Take(f)), Describe(kWindowed));
+  }
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"full screen", "window", "at 109,71", "full screen", "window",
+                                                  "at 109,71"}));
   EXPECT_EQ(f.FStartDesktopWidth, 1024);
   EXPECT_EQ(f.FStartDesktopHeight, 768);
   events.Close();
