@@ -460,8 +460,9 @@ class TScnPlay {
   bool SaveGame(const std::string& fileName);
   void BuildSaveImage();  // the file's bytes into SaveImage
   // Replaces the game by the saved one. False, with the running game untouched, when the file
-  // cannot be read, is damaged, or names a scenario file the archive lacks.
-  bool LoadGame(const std::string& fileName);
+  // cannot be read, is damaged, or names a scenario file the archive lacks. `beforeReplace`, when
+  // given, runs once the file has been found good, right before the running game is cleared.
+  bool LoadGame(const std::string& fileName, const std::function<void()>& beforeReplace = nullptr);
   std::vector<uint8_t> SaveImage;  // the last file saved or loaded
   std::string ScriptMenuName;      // the name '.20' gave the first script menu
 

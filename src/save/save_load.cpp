@@ -50,7 +50,7 @@ std::string Field(const char* field, size_t size) {
 
 }  // namespace
 
-bool TScnPlay::LoadGame(const std::string& fileName) {
+bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>& beforeReplace) {
   std::vector<uint8_t> image;
   if (!ReadWhole(fileName, save::FileSizeFor(save::kMaxDepth), image)) return false;
   if (!save::CheckSaveImage(image.data(), image.size())) return false;
@@ -63,6 +63,7 @@ bool TScnPlay::LoadGame(const std::string& fileName) {
   if (!ReadScenarioEntry(scenario, file, fileIndex)) return false;
   if (size_t(offset) > file.size()) return false;
 
+  if (beforeReplace) beforeReplace();
   // Stop and clear the game in progress.
   ClearVoiceReference();
   StopMusic();

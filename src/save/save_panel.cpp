@@ -322,9 +322,16 @@ void TSavePanel::Execute() {
     if (MainForm) MainForm->SaveSystemFile();
     ShowPage();
   } else if (Empty[Selected] == 0) {
-    if (Player) Player->LoadGame(path);
+    const bool loaded = Player && Player->LoadGame(path);
     Close();
-    if (MainForm) MainForm->ResumeAfterLoad();
+    if (!MainForm) return;
+    if (loaded) {
+      MainForm->ResumeAfterLoad();
+    } else {
+      // A file refused by the loader: back to the game or the title as they were, then the message.
+      MainForm->CloseSaveLoadPanel();
+      MainForm->ReportLoadRefused();
+    }
   }
 }
 

@@ -84,12 +84,8 @@ void TMainForm::TitleMenuSelect(int32_t index) {
       break;
     case tmLoad: OpenSaveLoadPanel(false); break;
     case tmContinue:
-      if (FPlayer) {
-        FPlayer->OnScenarioEnd = nullptr;
-        FPlayer->StopScenario();
-      }
-      LoadGameFile(titlescreen::kQuickSave);
-      ResumeAfterLoad();
+      // A quick save that cannot be loaded leaves the title as it was, its menu working.
+      if (LoadGameFile(titlescreen::kQuickSave)) ResumeAfterLoad();
       break;
     case tmSettings: OpenSettings(); break;
     case tmExtras:

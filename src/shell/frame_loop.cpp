@@ -90,7 +90,3 @@ void TMainForm::ResumePlayer() {
   if (FPlayer) FPlayer->SetSuspended(false);
 }
 
-// The title's continue and the quick load.
-void TMainForm::LoadGameFile(const std::string& fileName) {
-  if (FPlayer) FPlayer->LoadGame(fileName);
-}

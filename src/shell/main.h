@@ -227,6 +227,8 @@ class TMainForm {
   void CloseSaveLoadPanel();  // the save/load screen closed itself
   // Hands a game just loaded to the game mode (the screen's load, the title's continue, the quick load).
   void ResumeAfterLoad();
+  // Tells the reader that a save file cannot be loaded (after the game or the title is back).
+  void ReportLoadRefused();
   void EnableQuickLoad(bool enable);
 
   // --- display ---
@@ -347,8 +349,8 @@ class TMainForm {
   void CreateSavePanel();
   // The save/load screen closed when the title is entered (save_load.cpp).
   void CloseSavePanelForTitle();
-  // Steps still to come, called by the title and the quick load.
-  void LoadGameFile(const std::string& fileName);
+  // The title's continue and the quick load: true when the game was replaced by the file's.
+  bool LoadGameFile(const std::string& fileName);
   void SavePanelIdle();
   void PlayerStep(bool animate);
   void ResumePlayer();

@@ -4,12 +4,15 @@
 #include "menus/tmenuman.h"
 #include "player/scnplay.h"
 #include "save/save_panel.h"
+#include "platform/messages.h"
 #include "shell/main.h"
+#include "shell/texts.h"
 
 void TMainForm::CreateSavePanel() { FSavePanel = MakeOwned<TSavePanel>(); }
 
 void TMainForm::OpenSaveLoadPanel(bool save) {
   if (!FSavePanel) return;
+  ShowBusyCursor();  // the screen reads every slot's file before it shows
   if ((FMode == smGame || FMode == smRecollection) && FPlayer) {
     FPlayer->SetSuspended(true);
     FPlayer->CaptureScreen();  // the thumbnail of a save shows the game as it is now
@@ -23,7 +26,22 @@ void TMainForm::OpenSaveLoadPanel(bool save) {
   }
   if (FTitleMenu) FTitleMenu->SetLocked(true);
   FSavePanel->Open(save);
+  ShowNormalCursor();
 }
+
+// The game in progress stops only once the file is found good: a file the loader refuses leaves
+// the game or the title as it was, and the reader is told.
+bool TMainForm::LoadGameFile(const std::string& fileName) {
+  if (!FPlayer) return false;
+  const bool loaded = FPlayer->LoadGame(fileName, [this] {
+    FPlayer->OnScenarioEnd = nullptr;
+    FPlayer->StopScenario();
+  });
+  if (!loaded) ReportLoadRefused();
+  return loaded;
+}
+
+void TMainForm::ReportLoadRefused() { Services.messages.ShowMessage(shelltext::kCannotLoad); }
 
 void TMainForm::CloseSavePanelForTitle() {
   if (FSavePanel) FSavePanel->Close();

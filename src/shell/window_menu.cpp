@@ -39,12 +39,9 @@ void TMainForm::OpenBacklogFromMenu() {
   FPlayer->ToggleBacklog();
 }
 
-// A quick save deleted since it was made leaves the scenario stopped, in the game mode.
+// A quick save that cannot be loaded (deleted or damaged since) leaves the game going on.
 void TMainForm::QuickLoad() {
-  FPlayer->OnScenarioEnd = nullptr;
-  FPlayer->StopScenario();
-  LoadGameFile(kQuickSave);
-  ResumeAfterLoad();
+  if (LoadGameFile(kQuickSave)) ResumeAfterLoad();
 }
 
 // The thumbnail is the player's last capture. The settings file is written with every save, so
@@ -53,6 +50,9 @@ void TMainForm::QuickSave() {
   const bool saved = WriteAutoSave(kQuickSave);  // saved like an automatic save, without preview lines
   SaveSystemFile();
   if (saved) EnableQuickLoad(true);
+  // The quick-load item shows its new state at once, not at the pointer's next crossing.
+  if (FWinMenu) FWinMenu->Draw();
+  RequestRedraw();
 }
 
 void TMainForm::EnableQuickLoad(bool enable) {

@@ -81,6 +81,7 @@ class SavePanelTest : public ShellTest {
     const std::vector<uint8_t> page = PageMenuSet();
     for (int n = 1; n <= 12; ++n) data.push_back({"DATA", PageMenuName(n), page});
     InstallAll();
+    InstallFirstScenario();
     testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(data));
     WriteSysFile(SysImage());
     TMainForm& f = Construct();

@@ -167,11 +167,15 @@ TEST_F(SavePanelTest, ItemZeroIsDisabledInSaveModeFromPageSix) {
   }
 }
 
-// The shell opens the panel over the game, routes the window's events to it and locks its own menus.
+// The shell opens the panel over the game (the busy cursor while it reads the slots), routes the
+// window's events to it and locks its own menus.
 TEST_F(SavePanelTest, ShellOpensThePanelAndRoutesEventsToIt) {
   TMainForm& f = Started();
   WriteSave(5);
+  host.cursors.clear();
   f.OpenSaveLoadPanel(false);
+  EXPECT_EQ(host.cursors, (std::vector<platform::CursorShape>{platform::CursorShape::Busy,
+                                                              platform::CursorShape::Custom}));
   EXPECT_EQ(f.FMode, smSaveLoad);
   EXPECT_EQ(f.FReturnMode, smGame);
   EXPECT_TRUE(f.FPlayer->Suspended);

@@ -1,6 +1,8 @@
 // Slots drawn from the save files' headers, damaged files shown as empty, and executing a save
 // or a load on the selected slot.
+#include "resources/dibunit.h"
 #include "save_panel_fixture.h"
+#include "shell/texts.h"
 
 namespace savetest {
 namespace {
@@ -168,8 +170,9 @@ TEST_F(SavePanelTest, SaveRedrawsThePage) {
   ASSERT_TRUE(Click(Slot(2)));
   ASSERT_TRUE(ExecEnabled());
   std::filesystem::remove(install + "/Saves/ZarelX.SAV");
-  if (!std::filesystem::exists(install + "/Saves/Zarel3.Sav")) WriteSave(3);  // the file the save leaves
+  ASSERT_FALSE(std::filesystem::exists(install + "/Saves/Zarel3.Sav"));
   EXPECT_TRUE(Click(kExecButton));
+  EXPECT_TRUE(std::filesystem::exists(install + "/Saves/Zarel3.Sav")) << "written by the save";
   EXPECT_TRUE(Panel().IsOpen);
   EXPECT_EQ(Panel().Page, 0);
   EXPECT_EQ(Panel().Selected, -1);
@@ -177,6 +180,79 @@ TEST_F(SavePanelTest, SaveRedrawsThePage) {
   EXPECT_EQ(Panel().Empty[2], 0);
   EXPECT_TRUE(std::filesystem::exists(install + "/Saves/ZarelX.SAV"));
   EXPECT_TRUE(f.FPlayer->Dirty);
+}
+
+// A load brings the saved game back into the game mode. A file whose header the screen shows but
+// which the loader refuses closes the screen back onto the game or the title as it was, working,
+// and the reader is told.
+TEST_F(SavePanelTest, LoadResumesTheSavedGameOrClosesBackWhereTheReaderWas) {
+  struct Case {
+    const char* what;
+    bool refused;
+    bool fromTitle;
+  } cases[] = {{"saved game", false, false}, {"refused, over the game", true, false},
+               {"refused, over the title", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMainForm& f = Started();
+    TScnPlay& p = *f.FPlayer;
+    f.StartScenarioFile(titlescreen::kFirstScenario);
+    f.IdleFrame();
+    ASSERT_TRUE(p.Running);
+    ASSERT_EQ(p.Flags[1], 1);
+    f.OpenSaveLoadPanel(true);
+    ASSERT_TRUE(Click(Slot(2)));
+    ASSERT_TRUE(Click(kExecButton));
+    ASSERT_TRUE(Key(VK_ESCAPE));
+    if (c.refused) WriteSave(3);  // a header the screen shows, but no game behind it
+    if (c.fromTitle) {
+      f.GoToTitle(false);
+      f.IdleFrame();
+      ASSERT_EQ(f.FSubState, 3);
+    }
+    ASSERT_EQ(f.FMode, c.fromTitle ? smTitle : smGame);
+    p.Flags[1] = 0;  // only a load brings it back
+    const bool wasRunning = p.Running;
+    TDIBUnit* screen = f.FBox->ScreenUnit.get();
+    const std::vector<uint8_t> before(screen->Pixels, screen->Pixels + size_t(screen->Stride) * 600);
+    messages.shown.clear();
+
+    f.OpenSaveLoadPanel(false);
+    ASSERT_EQ(Panel().Selected, 2);
+    EXPECT_TRUE(Key(VK_RETURN));
+    EXPECT_FALSE(f.SavePanelOpen());
+    if (!c.refused) {
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_EQ(f.FMode, smGame);
+      EXPECT_TRUE(p.Running);
+      EXPECT_FALSE(p.Suspended);
+      EXPECT_EQ(p.Flags[1], 1);
+      EXPECT_FALSE(f.FWinMenu->Locked);
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].text, shelltext::kCannotLoad);
+      EXPECT_EQ(f.FMode, c.fromTitle ? smTitle : smGame);
+      EXPECT_EQ(p.Running, wasRunning);
+      EXPECT_EQ(p.Flags[1], 0);
+      if (c.fromTitle) {
+        EXPECT_EQ(f.FSubState, 3);
+        ASSERT_TRUE(f.FTitleMenu);
+        EXPECT_FALSE(f.FTitleMenu->Locked);
+        // The title still answers: its start item starts the game.
+        TFormEvents events(f, application);
+        events.MouseMove(0, ButtonX(), ButtonY(0));
+        events.MouseDown(0, platform::ssLeft, ButtonX(), ButtonY(0));
+        EXPECT_EQ(f.FMode, smGame);
+        EXPECT_TRUE(p.Running);
+      } else {
+        EXPECT_EQ(std::vector<uint8_t>(screen->Pixels, screen->Pixels + size_t(screen->Stride) * 600), before)
+            << "the game's screen is back under the message";
+        EXPECT_FALSE(f.FWinMenu->Locked);
+        EXPECT_FALSE(f.FSysMenu->Locked);
+      }
+    }
+    form.reset();
+  }
 }
 
 TEST_F(SavePanelTest, DoubleClickExecutesWhileItemZeroIsEnabled) {

@@ -59,10 +59,7 @@ class ScreensTest : public ShellTest {
     back.pixels = testsupport::PatternPixels(800, 600, 24, 7);
     pictures.push_back({"SYS", File(titlescreen::kSettingsPicture), testsupport::WriteBM(back)});
     testsupport::WriteBytes(install + "/Zarel.BMX", testsupport::BuildArcg(pictures));
-    testsupport::ScenarioAssembler a;
-    a.Flag('+', 1).Wait(0).End();
-    testsupport::WriteScenarioArchive(install + "/Zarel.scb",
-                                      {{"FlgTbl", {0}}, {"RegTbl", {0}}, {titlescreen::kFirstScenario, a.Data()}});
+    InstallFirstScenario();
   }
   // Created, shown, and on the idle title screen (no opening movie).
   TMainForm& AtTheTitle(bool withDialogs = true) {

@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "resources/dibunit.h"
 #include "screens_fixture.h"
+#include "shell/texts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
   } cases[] = {
       {0, smGame, false, true},     // start: the scenario runs
       {1, smSaveLoad, true, false}, // load: the save/load screen, over the title
-      {2, smGame, true, true},      // continue: the quick save is loaded over the stopped game
+      {2, smTitle, true, false},    // continue without a quick save: refused, the title stays
       {3, smSettings, true, false}, // settings over the title
       {4, smExtras, false, true},   // extras: the gallery takes over
       {5, smDialog, true, false},   // exit: the question
@@ -101,10 +102,12 @@ TEST_F(TitleTest, EachItemLeadsToItsMode) {
       EXPECT_EQ(f.FMode, smTitle);
     }
     if (c.index == 2) {
-      EXPECT_TRUE(f.FPlayer->OnScenarioEnd) << "the loaded game ends back at the title";
-      EXPECT_TRUE(f.FTitleMenu->Locked);
+      EXPECT_FALSE(f.FTitleMenu->Locked);
+      EXPECT_EQ(f.FSubState, 3);
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].text, shelltext::kCannotLoad);
     }
-    if (c.index != 4 && c.index != 1) {
+    if (c.index != 4 && c.index != 1 && c.index != 2) {
       EXPECT_TRUE(messages.shown.empty()) << "every screen the title opens was found";  // no gallery or save menu here
     }
     if (c.index == 1) {
@@ -133,6 +136,52 @@ TEST_F(TitleTest, APressOnTheStartItemStartsTheGame) {
   events.MouseDown(0, platform::ssLeft, ButtonX(), ButtonY(0));
   EXPECT_EQ(f.FMode, smGame);
   EXPECT_FALSE(f.FTitleMenu);
+}
+
+// The continue item through the window's presses: a quick save made in the game is loaded and
+// the game resumes; an empty or damaged one is refused with a message and the title goes on.
+TEST_F(TitleTest, ContinueLoadsTheQuickSaveOrLeavesTheTitleWorking) {
+  struct Case {
+    const char* what;
+    const char* damage;  // the bytes the quick save is replaced by; null keeps the saved one
+  } cases[] = {{"saved in the game", nullptr}, {"empty", ""}, {"damaged", "ZRL1 but nothing more"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMainForm& f = InTheGame();
+    ASSERT_EQ(f.FPlayer->Flags[1], 1);
+    f.WinMenuSelect(f.FWinMenu.get(), wcQuickSave);
+    if (c.damage) std::ofstream(install + "/Saves/Zarel20.Sav", std::ios::binary | std::ios::trunc) << c.damage;
+    f.GoToTitle(false);
+    f.IdleFrame();
+    ASSERT_EQ(f.FSubState, 3);
+    ASSERT_TRUE(f.FTitleMenu->IsItemEnabled(2));
+    f.FPlayer->Flags[1] = 0;  // only the load brings it back
+    messages.shown.clear();
+    TFormEvents events(f, application);
+    events.MouseMove(0, ButtonX(), ButtonY(2));
+    events.MouseDown(0, platform::ssLeft, ButtonX(), ButtonY(2));
+    if (!c.damage) {
+      EXPECT_EQ(f.FMode, smGame);
+      EXPECT_TRUE(f.FPlayer->Running);
+      EXPECT_FALSE(f.FPlayer->Suspended);
+      EXPECT_EQ(f.FPlayer->Flags[1], 1);
+      EXPECT_EQ(f.FPlayer->ScenarioName, titlescreen::kFirstScenario);
+      EXPECT_TRUE(f.FTitleMenu->Locked);
+      EXPECT_TRUE(messages.shown.empty());
+    } else {
+      ASSERT_EQ(messages.shown.size(), 1u);
+      EXPECT_EQ(messages.shown[0].text, shelltext::kCannotLoad);
+      EXPECT_EQ(f.FMode, smTitle);
+      EXPECT_EQ(f.FSubState, 3);
+      EXPECT_EQ(f.FPlayer->Flags[1], 0);
+      // The title still answers: its start item starts the game.
+      events.MouseMove(0, ButtonX(), ButtonY(0));
+      events.MouseDown(0, platform::ssLeft, ButtonX(), ButtonY(0));
+      EXPECT_EQ(f.FMode, smGame);
+      EXPECT_TRUE(f.FPlayer->Running);
+    }
+    form.reset();
+  }
 }
 
 TEST_F(TitleTest, WhileTheSettingsAreOverTheTitleItsStepDoesNothing) {

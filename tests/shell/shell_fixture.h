@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/instance_lock.h"
+#include "screens/title.h"
 #include "shell/main.h"
 #include "support/arcg_writer.h"
 #include "support/bal_writer.h"
@@ -25,6 +26,7 @@
 #include "support/fake_screen.h"
 #include "support/fake_sound.h"
 #include "support/mbf_writer.h"
+#include "support/scenario_assembler.h"
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -161,6 +163,14 @@ class ShellTest : public ::testing::Test {
     testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(DataEntries(), {}, &dataLayout));
     Touch(install + "/Zarel.VPK");
     Touch(install + "/Zarel.WSM");
+  }
+  // The scenario archive with its name tables and the first scenario file, which sets flag 1 and
+  // waits for a click: a game that can be saved and loaded.
+  void InstallFirstScenario() {
+    testsupport::ScenarioAssembler a;
+    a.Flag('+', 1).Wait(0).End();
+    testsupport::WriteScenarioArchive(install + "/Zarel.scb",
+                                      {{"FlgTbl", {0}}, {"RegTbl", {0}}, {titlescreen::kFirstScenario, a.Data()}});
   }
   // A settings file image with its magic and nothing else set, and its writing into the install folder.
   static std::vector<uint8_t> SysImage() {

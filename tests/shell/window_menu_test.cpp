@@ -5,6 +5,7 @@
 #include "menus_fixture.h"
 #include "platform/files.h"
 #include "save/save.h"
+#include "shell/texts.h"
 
 namespace {
 
@@ -56,18 +57,54 @@ TEST_F(ShellMenusTest, SkipAndAutoFollowTheirCheckMarks) {
   EXPECT_TRUE(f.FWinMenu->IsItemChecked(wcAuto));
 }
 
-TEST_F(ShellMenusTest, QuickSaveEnablesQuickLoadAndQuickLoadResumesTheGame) {
-  TMainForm& f = InGame();
+// A quick save shows the quick-load item enabled at once; the quick load brings the saved game
+// back, and a quick save that cannot be loaded leaves the game going on, with a message.
+TEST_F(ShellMenusTest, QuickSaveAndQuickLoad) {
+  InstallAll();
+  InstallFirstScenario();
+  TMainForm& f = Construct();
+  f.FormCreate();
+  f.FormShow();
+  f.StartScenarioFile(titlescreen::kFirstScenario);
+  f.FMode = smGame;
+  f.IdleFrame();
+  TScnPlay& p = *f.FPlayer;
+  ASSERT_TRUE(p.Running);
+  ASSERT_EQ(p.Flags[1], 1);
+  p.WindowShown = true;  // as when the game's message window is up
+  f.FWinMenu->SetActive(true);
+  f.FWinMenu->Draw();
   ASSERT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  const std::vector<int> normal{90, 90, 90};
+  EXPECT_NE(ScreenPixel(f, WinX(wcQuickLoad), kWinY), normal) << "a disabled item without a picture shows nothing";
+
   ClickAt(f, WinX(wcQuickSave), kWinY);
   EXPECT_TRUE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
+  EXPECT_EQ(ScreenPixel(f, WinX(wcQuickLoad), kWinY), normal) << "drawn enabled before the pointer crosses it";
 
-  // With no save to read the scenario stays stopped, in the game, with the way back to the title set.
+  p.Flags[1] = 0;  // only the load brings it back
   f.FPlayer->OnScenarioEnd = nullptr;
   ClickAt(f, WinX(wcQuickLoad), kWinY);
+  EXPECT_TRUE(messages.shown.empty());
   EXPECT_EQ(f.FMode, smGame);
-  EXPECT_FALSE(f.FPlayer->Running);
-  EXPECT_TRUE(static_cast<bool>(f.FPlayer->OnScenarioEnd));
+  EXPECT_TRUE(p.Running);
+  EXPECT_FALSE(p.Suspended);
+  EXPECT_EQ(p.Flags[1], 1);
+  EXPECT_EQ(p.ScenarioName, titlescreen::kFirstScenario);
+  EXPECT_TRUE(static_cast<bool>(p.OnScenarioEnd)) << "the loaded game ends back at the title";
+
+  // Damaged since: nothing of the game stops.
+  std::ofstream(install + "/Saves/Zarel20.Sav", std::ios::binary | std::ios::trunc) << "ZRL1";
+  p.Flags[1] = 0;
+  const int32_t mode = p.Mode;
+  ClickAt(f, WinX(wcQuickLoad), kWinY);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, shelltext::kCannotLoad);
+  EXPECT_EQ(f.FMode, smGame);
+  EXPECT_TRUE(p.Running);
+  EXPECT_FALSE(p.Suspended);
+  EXPECT_EQ(p.Mode, mode);
+  EXPECT_EQ(p.Flags[1], 0);
   EXPECT_TRUE(f.FWinMenu->Active);
 }
 
