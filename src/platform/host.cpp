@@ -267,6 +267,8 @@ bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
       events.Close();
       return false;
     case SDL_WINDOWEVENT:
+      // Only the game's own window tells the game that it gained or lost the focus.
+      if (window && e.window.windowID != SDL_GetWindowID(window)) return true;
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
           if (events.CloseQuery()) {

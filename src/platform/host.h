@@ -53,6 +53,7 @@ class Window {
   virtual bool IsFullScreen() const = 0;
   // Full screen: the whole display shows the 800x600 picture, borderless; false when the display
   // refuses and nothing changed. Off: back to the bordered 800x600 window and the desktop's mode.
+  // The switch is done when the call returns; it sends no deactivation of its own.
   virtual bool SetFullScreen(bool on) = 0;
   // The window's outer size, border included, and the move of its outer top-left corner to
   // (left, top) of the desktop. A host whose window has no border of its own keeps these.
