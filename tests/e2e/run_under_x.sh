@@ -24,7 +24,9 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
   fi
   sleep 0.05
 done
-SDL_VIDEODRIVER=x11 ZAREL_UNDER_X=1 "$@"
+# The X libraries that SDL loads (and unloads) keep memory of their own to the end: no leak
+# report here; the code of the game is leak-checked by every run on the dummy driver.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0" SDL_VIDEODRIVER=x11 ZAREL_UNDER_X=1 "$@"
 status=$?
 kill "$wm" 2>/dev/null
 wait "$wm" 2>/dev/null
