@@ -192,6 +192,8 @@ bool TScnPlay::StartScenario(const std::string& name) {
 }
 
 void TScnPlay::StopScenario() {
+  SetSkip(false);  // while still running: a stopped player ignores it
+  Skipping = false;
   Mode = PlayEnded;
   FreeAnimations();
   FreeLinkWords();

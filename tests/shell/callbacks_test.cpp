@@ -289,21 +289,34 @@ TEST_F(CallbacksTest, TheEndOfTheGameGoesBackToTheTitle) {
   }
 }
 
-// A game that runs off the end of its data while skipping leaves skipping off: the frames at the
-// title sleep out their time in place of stepping every millisecond.
-TEST_F(CallbacksTest, TheEndOfTheDataWhileSkippingStopsSkipping) {
-  A a;
-  a.Wait(0).Flag('+', 7).End();
-  TMainForm& f = Started({{kStart, a.Data()}});
-  IntoTheGame(f);
-  f.FPlayer->SetSkip(true);  // as the window menu's skip item does
-  for (int frame = 0; frame < 4 && f.FMode == smGame; ++frame) f.IdleFrame();
-  ASSERT_EQ(f.FMode, smTitle);
-  EXPECT_EQ(f.FPlayer->Flags[7], 1);
-  EXPECT_FALSE(f.FPlayer->SkipOn);
-  clock.sleeps.clear();
-  f.IdleFrame();
-  EXPECT_EQ(clock.sleeps.size(), 1u);
+// A game that ends while skipping leaves skipping off: the frames at the title sleep out their
+// time in place of stepping every millisecond.
+TEST_F(CallbacksTest, AGameThatEndsWhileSkippingStopsSkipping) {
+  struct Case {
+    const char* name;
+    std::function<void(A&)> ending;
+  } cases[] = {
+      {"EndOfData", [](A& a) { a.End(); }},
+      {"Stop", [](A& a) { a.Stop().End(); }},
+      {"FileEnd", [](A& a) { a.FileEnd().End(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    A a;
+    a.Wait(0).Flag('+', 7);
+    c.ending(a);
+    TMainForm& f = Started({{kStart, a.Data()}});
+    IntoTheGame(f);
+    f.FPlayer->SetSkip(true);  // as the window menu's skip item does
+    for (int frame = 0; frame < 4 && f.FMode == smGame; ++frame) f.IdleFrame();
+    ASSERT_EQ(f.FMode, smTitle);
+    EXPECT_EQ(f.FPlayer->Flags[7], 1);
+    EXPECT_FALSE(f.FPlayer->SkipOn);
+    clock.sleeps.clear();
+    f.IdleFrame();
+    EXPECT_EQ(clock.sleeps.size(), 1u);
+    form.reset();
+  }
 }
 
 TEST_F(CallbacksTest, TheEndOfARecollectionSceneGoesBackToTheExtras) {
