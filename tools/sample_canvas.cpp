@@ -175,6 +175,19 @@ void Canvas::CentredText(platform::GlyphSource* glyphs, const std::string& utf8,
   Text(glyphs, utf8, cx - TextWidth(utf8, size) / 2, y, size, c, mincho);
 }
 
+Canvas Canvas::Crop(int x, int y, int w, int h) const {
+  Canvas out(w, h);
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col) {
+      const int sx = x + col, sy = y + row;
+      if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+      const size_t from = (size_t(sy) * size_t(width_) + size_t(sx)) * 4;
+      const size_t to = (size_t(row) * size_t(w) + size_t(col)) * 4;
+      std::copy(px_.begin() + long(from), px_.begin() + long(from) + 4, out.px_.begin() + long(to));
+    }
+  return out;
+}
+
 void Canvas::SetOpaque() {
   for (size_t i = 3; i < px_.size(); i += 4) px_[i] = 255;
 }

@@ -47,6 +47,9 @@ class Canvas {
   void CentredText(platform::GlyphSource* glyphs, const std::string& utf8, int cx, int y, int size, Colour c,
                    bool mincho = false);
 
+  // A copy of the part at (x, y), w x h pixels (outside the canvas: transparent).
+  Canvas Crop(int x, int y, int w, int h) const;
+
   // Replaces the alpha of every pixel (for opaque pictures).
   void SetOpaque();
 

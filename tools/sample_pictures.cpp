@@ -169,6 +169,19 @@ Canvas MainWindow() {
   return c;
 }
 
+// Name plates lie in the window's top part. The player repaints a plate's area from the scene
+// before it draws a plate, and composes the empty plate "クリア" over the scene where no name
+// shows: so every plate carries the window's own look of its area, the tab drawn on it.
+constexpr int kPlateX = 262, kPlateY = 436, kPlateW = 200, kPlateH = 30;
+constexpr int kWindowY = 424;  // "DATA\MainWin.bmp" on the screen
+Canvas NamePlate(GlyphSource* g, const std::string& name) {
+  Canvas c = MainWindow().Crop(kPlateX, kPlateY - kWindowY, kPlateW, kPlateH);
+  if (name.empty()) return c;
+  c.RoundRect(0, 1, kPlateW, kPlateH - 2, 10, Rgb(0x2F6B3E, 235));
+  c.CentredText(g, name, kPlateW / 2, 4, 22, kCream);
+  return c;
+}
+
 Canvas ChoicePanel() {
   Canvas c(452, 54);
   c.RoundRect(0, 0, 452, 54, 14, Rgb(0x14302A, 210));
@@ -189,13 +202,6 @@ Canvas Face(Colour hair, bool longHair) {
   return c;
 }
 
-// A name plate of the "NAMES" set: the speaker's name on a tab above the window.
-Canvas NamePlate(GlyphSource* g, const std::string& name) {
-  Canvas c(200, 30);
-  c.RoundRect(0, 0, 200, 30, 10, Rgb(0x2F6B3E, 230));
-  if (!name.empty()) c.CentredText(g, name, 100, 4, 22, kCream);
-  return c;
-}
 
 struct MenuButton {
   std::string name;  // the item's name (after the prefix)
@@ -292,12 +298,10 @@ std::vector<uint8_t> ScrollBar(GlyphSource* g) {
 }
 
 // The name plates: "クリア" (the empty plate, first, so that its area is what each plate
-// repaints from the scene), then one plate per speaker; a tab standing on the window's top edge.
-constexpr int kPlateX = 262, kPlateY = 401;  // the window's picture begins at y 424 + 8
+// repaints), then one plate per speaker.
 std::vector<uint8_t> NamePlates(GlyphSource* g) {
   std::vector<testsupport::MbfPicture> pictures;
-  Canvas clear(200, 30);
-  pictures.push_back({Sjis("クリア"), Bm(clear, 32, kPlateX, kPlateY)});
+  pictures.push_back({Sjis("クリア"), Bm(NamePlate(g, ""), 32, kPlateX, kPlateY)});
   for (const char* name : {"ミドリ", "ソラ"}) pictures.push_back({Sjis(name), Bm(NamePlate(g, name), 32, kPlateX, kPlateY)});
   return testsupport::WriteMBF(pictures);
 }

@@ -141,6 +141,15 @@ class Story {
     if (!EndsWithPageWait(lines.back())) a_.PageEnd();
     return *this;
   }
+
+ public:
+  // The '$' record that removes the button of that label.
+  Story& RemoveButton(const std::string& label) {
+    a_.Button(0, 0, Sjis("-" + label), "", "");
+    return *this;
+  }
+
+ private:
   // A '$' record whose x reads as the origin record ('[' in its low byte) or whose label reads as
   // a removal would not be a button.
   Story& Button(int16_t x, int16_t y, const std::string& label, const std::string& target, const std::string& tail) {
@@ -215,7 +224,8 @@ std::vector<uint8_t> Start(const Sounds& sounds, uint32_t& id) {
   s.Say("ソラ", "sora", "sora02", "「ほんとだ！　ねえ、水をあげてもいい？」/n");
   a.Choice(Sjis("水をあげる"), Sjis("水"));  // a text choice: no layout of its name, so no button
   a.ButtonOrigin(174, 150, 0, 70);
-  s.TextButton("水をあげる", "水").TextButton("そっと見守る", "見守る");
+  s.TextButton("水をあげる", "水").TextButton("そっと見守る", "見守る").TextButton("肥料をあげる", "肥料");
+  s.RemoveButton("肥料をあげる");  // too early for that: it goes at once
   a.Dot(5);
   a.Label(Sjis("水"));
   a.Flag('+', kFlagWatered);
@@ -252,7 +262,7 @@ std::vector<uint8_t> ReadingRoom(const Sounds& sounds, uint32_t& id) {
   a.Transition(kRule);
   s.Page({"温室の奥の書庫には、古い図鑑が並んでいる。", "二人は背表紙を指でなぞりながら、", "あの種の名前を探した。"});
   s.SayLines("ソラ", "sora", "sora02", {"「あった。<14ゆめみどり>夢見鳥……じゃなくて、/s", "ゆめみどり草だって」/r"});
-  a.IfSeenForm(Sjis("スタート"));  // always true here: the story began there
+  a.DotText(31, Sjis("スタート"));  // always true here: the story began there
   a.TimerStart().TimerWait(500);
   a.Endif();
   s.Narration("七日目の夕方に、一度だけ花を開くという。");
@@ -290,6 +300,14 @@ std::vector<uint8_t> BackRoom(const Sounds& sounds, uint32_t& id) {
   a.Layer(0, 0, 0, Sjis("BG\\温室朝"));
   a.Layer(1, 0, 0, "").Layer(2, 0, 0, "");
   a.Transition(kSlide);
+  a.IfFlag('+', kFlagWatered);
+  s.Narration("水をもらった芽は、少し背が伸びた気がする。");
+  a.Else();
+  s.Narration("芽は、静かに朝の光を浴びている。");
+  a.Endif();
+  a.IfSeenForm(Sjis("書庫"));  // seen: the reading room came first
+  s.Narration("書庫から戻ると、温室はもう暖かかった。");
+  a.Endif();
   a.DotText(32, Sjis("夕暮れ"));  // not seen yet on the first way through
   s.Narration("温室の奥には、まだ何も植えていない鉢が三つ。");
   a.Endif();
@@ -308,7 +326,7 @@ std::vector<uint8_t> BackRoom(const Sounds& sounds, uint32_t& id) {
   s.Say("ソラ", "sora", "sora05", "「霧みたいに、やさしくね」");
   a.Label(Sjis("種"));
   a.ClearButtons();
-  a.Transition(kCut);  // picture buttons leave their drawing behind: the scene again
+  s.Scene("BG\\温室朝", kCut);  // picture buttons leave their drawing behind: the scene again
   s.Say("ソラ", "sora", "sora04", "「そうだ、新しい種を持ってきたんだ」");
   s.Narration("どの鉢にまこう？/n");
   // The pots are one multi-cell button: the pot under the pointer goes into a register.
@@ -330,7 +348,7 @@ std::vector<uint8_t> BackRoom(const Sounds& sounds, uint32_t& id) {
   a.Label(Sjis("また今度"));
   s.Narration("種は、また今度まくことにした。");
   a.Label(Sjis("終わり"));
-  a.Transition(kFadeFast);  // the pots and the card go
+  s.Scene("BG\\温室朝", kFadeFast);  // the pots and the card go
   a.Return();  // back to the caller
   a.End();
   return a.Data();
@@ -383,8 +401,7 @@ std::vector<uint8_t> Album(const Sounds& sounds, uint32_t& id) {
   a.Effect(kMosaicPulse);
   s.Say("ミドリ", "midori", "", "「……ぼやけたよ？」");
   s.Say("ソラ", "sora", "", "「それは、ただの故障」");
-  // Back on the hill; the sub-window switch reopens the windows at the end of the transition.
-  a.Dot(24);
+  // Back on the hill.
   s.Scene("BG\\丘夕", kCrossFade, -40);
   a.FileEnd().End();
   return a.Data();
@@ -416,7 +433,9 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   a.Part('A', 'w', Sjis("蛍.舞う"));
   a.Dot(43);  // no animation left to wait for: goes on at once
   a.Effect(kShake);
-  s.Say("ミドリ", "midori", "midori06", "「咲いた……！」");
+  // The fireflies once more, stopped, and stopped by the removal form.
+  a.Part('A', 0, Sjis("蛍.舞う")).Part('A', 's', Sjis("蛍.舞う")).Part('A', 's', Sjis("-蛍.舞う"));
+  s.Say("ミドリ", "midori", "midori06", "「咲いた……！」/p");
   s.Say("ミドリ", "midori", "", "「また、一緒に見に来てくれる？」/n");
   // The second menu: two answers over the hill.
   a.DotText(22, Sjis("DATA\\約束.mbf"));
@@ -434,10 +453,16 @@ std::vector<uint8_t> Dusk(const Sounds& sounds, uint32_t& id) {
   s.Scene("BG\\丘夕", kFadeSlow, -40);
   a.Part('M', 0, Sjis("花.花"));
   a.Music('>', kTrackEvening);
-  s.Page({"帰り道、振り返ると温室に灯りがともっていた。", "――第一話　おわり"});
+  // The night falls behind the last page, which ends without a wait: with the sub-window switch
+  // the windows are drawn again at the end of the transition, and the captured link word "[L",
+  // typed as it stands, becomes a link word.
+  s.Page({"帰り道、振り返ると温室に灯りがともっていた。", "星の下で、[L温室]が光っている。", "――第一話　おわり/n"});
+  a.Dot(24);
+  s.Scene("EV\\ev03", kFadeSlow);
   a.Dot(40);  // the page mark waits in the corner for a last click
   a.Sound(0, 0, "");  // every effect stops
   a.Music(' ', 0);    // and the music
+  a.Part('M', 0, Sjis("-花.花"));  // the flower closes for the night
   a.DotText(19, Sjis("花.mbf"));
   a.Stop();  // the end: back to the title
   a.FileEnd().End();

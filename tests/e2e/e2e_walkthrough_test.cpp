@@ -66,6 +66,24 @@ uint64_t AreaDigest(const platform::Host& host, int left, int top, int right, in
   return h;
 }
 
+// The codes the story must carry out, each at least once, from the player's own counts.
+// Left out, as they do nothing a reader could see in this program:
+//   sub-commands 7, 8, 15, 38 and 45 and above (nothing), 11 and 12 (a host option the host
+//   leaves unset), 34 (a movie hook the host leaves unset), 37 (the layer swap, no effect with
+//   the used-layer count always 0), 39 (no effect);
+//   part form "M?" (a picture part with another mode letter does nothing).
+const uint8_t kRecordKinds[] = {0,   1,   7,   9,   10,  'L', '.', 'G', '~', '*', '&', 'P', 'F', 'R',
+                                '>', 'B', '%', 'C', 'W', 'M', '!', '@', 0xFF, '$', '?', '#', ':'};
+const uint8_t kSubCommands[] = {0,  1,  2,  3,  4,  5,  6,  9,  10, 13, 14, 16, 17, 18, 19, 20, 21, 22,
+                                23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 40, 41, 42, 43, 44};
+// 1 stands for every type without a step of its own (a cross fade).
+const int32_t kTransitionTypes[] = {0,  1,  5,  7,  11, 13, 16, 17, 18, 19, 20, 22, 23, 24,
+                                    25, 26, 27, 29, 38, 40, 41, 42, 43, 60, 61, 62, 63};
+const int32_t kEffects[] = {0, 1, 2, 3, 4, 5, 6};
+const char* const kInlineCodes[] = {"/c", "/p", "/n", "/r", "/l", "/?", "[", "<", "[L"};
+const char* const kPartForms[] = {"O", "O-", "A", "As", "Aw", "A-", "M", "MH", "M-"};
+const char* const kButtonForms[] = {"$", "$[", "$-", "$M", "$A", "$O", "$T", "?", "B"};
+
 bool Voiced(TScnPlay& p) {
   for (int32_t i = 0; i < p.BacklogCount; ++i) {
     const uint8_t* e = p.BacklogEntry(i);
@@ -99,6 +117,7 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   uint32_t hillTop = 0, hillCorner = 0;
   int16_t pot = -1;
   uint8_t watered = 0;
+  TPlayCounts counts;  // the player's counts, as the story ended
 
   window.afterFrame = [&](int frame) {
     if (closing) return;
@@ -119,6 +138,7 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
     }
     if (MainForm->FMode == smTitle && inGame) {
       backAtTitle = true;
+      counts = MainForm->FPlayer->Counts;
       return;
     }
     if (MainForm->FMode != smGame) return;
@@ -227,6 +247,18 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   EXPECT_GT(top.b, top.g) << std::hex << hillTop;
   EXPECT_LT(top.r, 0x80) << std::hex << hillTop;
   EXPECT_LT(corner.r, 0xA0) << std::hex << hillCorner;
+
+  // Every code ran.
+  for (uint8_t code : kRecordKinds) EXPECT_GT(counts.Records[code], 0u) << "record " << int(code);
+  for (uint8_t sub : kSubCommands) EXPECT_GT(counts.DotCommands[sub], 0u) << "sub-command " << int(sub);
+  for (int32_t type : kTransitionTypes) EXPECT_GT(TPlayCounts::Of(counts.Transitions, type), 0u) << "transition " << type;
+  for (int32_t effect : kEffects) EXPECT_GT(TPlayCounts::Of(counts.Effects, effect), 0u) << "effect " << effect;
+  for (const char* code : kInlineCodes)
+    EXPECT_GT(TPlayCounts::Of(counts.InlineCodes, std::string(code)), 0u) << "inline code " << code;
+  for (const char* form : kPartForms)
+    EXPECT_GT(TPlayCounts::Of(counts.PartForms, std::string(form)), 0u) << "part " << form;
+  for (const char* form : kButtonForms)
+    EXPECT_GT(TPlayCounts::Of(counts.ButtonForms, std::string(form)), 0u) << "button " << form;
 }
 
 }  // namespace
