@@ -161,18 +161,6 @@ void TScnPlay::ComposeLayers(int32_t leaveOut) {
   }
 }
 
-void TScnPlay::CutToWork() {
-  if (!Box) return;
-  Box->DrawUnit(Bg, Work, 0, 0);
-  Box->DrawUnit(nullptr, Bg, 0, 0);
-  if (!Layout || !Layout->WindowPicture) RedrawWindows();
-  Dirty = true;
-  WindowShown = false;
-  WindowDrawn = false;
-  if (auto f = OnWindowVisibleChange) f(false);
-  Mode = GalleryMode ? PlayWaitClick : PlayRun;
-}
-
 void TScnPlay::ShowPicture(const std::string& name) {
   if (!Box || !PictureArchive) return;
   if (!PictureArchive->Find(name)) {

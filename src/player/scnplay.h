@@ -210,7 +210,6 @@ class TScnPlay {
   size_t ReadOffset() const { return ReadPos; }
   size_t FileSize() const { return FileBytes; }
   int32_t BufferCapacity() const { return Capacity; }
-  const uint8_t* FileStart() const { return Buffer.get(); }
 
   // --- Flags and registers ---
   void ClearFlagsAndRegisters();
@@ -311,7 +310,6 @@ class TScnPlay {
   std::string GetLayoutName() const;
   void WindowTick();
   void HideWindows();
-  void WindowFade();
   int32_t LayoutIndexByName(const std::string& name) const;
   // Appends a whole record to the page buffer; a record that does not fit in the rest of the
   // buffer is not stored (the page keeps what it had) and the result is false.
@@ -394,8 +392,6 @@ class TScnPlay {
   void ClearLayers();
   // Draws the layers that hold a picture into "Work" in layer order, all but `leaveOut`.
   void ComposeLayers(int32_t leaveOut = -1);
-  // "Work" becomes "Bg" and the screen at once: the cut of a transition.
-  void CutToWork();
   void ShowPicture(const std::string& name);
   void DrawBgOverScreen();
   void ClearScene();
@@ -476,34 +472,34 @@ class TScnPlay {
   void EndFrameAnimation();
 
   // ---------------------------------------------------------------- fields
-  // 1. Run state
+  // Run state
   bool Suspended = false;
   bool Running = false;
   bool WindowHiddenByUser = false;
   bool WindowShown = false;
   bool Skipping = false;  // skipping this frame
-  // 2. Queued pointer input
+  // Queued pointer input
   int32_t PointerX = 0, PointerY = 0;
   uint8_t ShiftState = 0;
   uint8_t QueuedButton = 0;
   bool ClickQueued = false;
   bool MoveQueued = false;
   bool SwallowNextPress = false;
-  // 3. Display state
+  // Display state
   bool BacklogOpen = false;
   bool Frameless = false;
   bool WindowDrawn = false;
   bool ReopenWindowAfterTransition = false;
-  // 4. Current voice reference: the arguments of the last voice record; its i32 at 16 is the pack offset
+  // Current voice reference: the arguments of the last voice record; its i32 at 16 is the pack offset
   uint8_t VoiceRef[kVoiceRefSize] = {};
-  // 5.
+  // Gallery and replay modes
   bool GalleryMode = false;
   bool ReplayMode = false;
-  // 6.
+  // Choice labels, voice and repaint state
   std::vector<std::string> ChoiceTexts;
   bool VoicePlayingFlag = false;
   bool RepaintPending = false;
-  // 7. Host callback slots
+  // Host callback slots
   Closure<void(TScnPlay*)> OnPresent;
   Closure<void(TScnPlay*)> OnPresentHook;
   Closure<void(TScnPlay*)> OnTextPause;
@@ -530,13 +526,13 @@ class TScnPlay {
   Closure<int32_t(int32_t)> OnSkipModeCancel;
   // What was carried out so far (player/play_counts.h); for tests, never read in play.
   TPlayCounts Counts;
-  // 8. The saved-state block
+  // The saved-state block
   SavedStateBlock State;
-  // 9. Button pointers
+  // Button pointers
   tagSBUTTON* HoveredButton = nullptr;
   tagSBUTTON* FocusedButton = nullptr;
   tagSBUTTON* LastSelectedButton = nullptr;
-  // 11. Timing and mode
+  // Timing and mode
   int32_t Countdown = 0;
   int32_t Mode = PlayWaitClick;
   int32_t ReturnMode = 0;
@@ -546,14 +542,14 @@ class TScnPlay {
   int32_t SpareOption = 0;
   int32_t TypingSpeed = 1;  // typing speed in force
   int32_t TypingCounter = 0;
-  // 12. Modes and options
+  // Modes and options
   bool AutoMode = false;
   int32_t ScreenEffect = 0;
   bool SkipReadOnly = false;
   bool StartupLatch = false;
   bool Animate = false;
   int32_t TextColor = 15;
-  // 13. Resources (owned where noted by the code that creates them)
+  // Resources (owned where noted by the code that creates them)
   std::string VoicePackPath;
   platform::SoundLibrary* Sound = nullptr;  // handed in by the host, not owned; none: silent
   TBal* CursorBal = nullptr;
@@ -566,21 +562,21 @@ class TScnPlay {
   int16_t TextButtonX = 0, TextButtonY = 0, TextButtonStepX = 0, TextButtonStepY = 0;
   tagWINPAGE* CurrentPage = nullptr;  // a slot of State.Pages, or none
   int32_t MoveTargetX = 0, MoveTargetY = 0, MoveStepX = 0, MoveStepY = 0;
-  // 14. Current text record
+  // Current text record
   ScenarioRecord CurrentText;
-  // 15.
+  // Call stack and speaker
   std::vector<tagCALLDATA> CallStack;  // newest last
   std::string SpeakerName;
   tagTXTLAYOUT* Layout = nullptr;
-  // 16. Name-table images
+  // Name-table images
   std::vector<uint8_t> FlagNames;
   std::vector<uint8_t> RegisterNames;
   bool FlagNamesLoaded = false;
   bool RegisterNamesLoaded = false;
-  // 18. Skip state
+  // Skip state
   bool SkipOn = false;
   bool TransitionsOff = false;
-  // 19. Transition working state (not saved); effects share the type, running value and target
+  // Transition working state (not saved); effects share the type, running value and target
   static constexpr int32_t kRowShiftEntries = 64;
   static constexpr int32_t kWaveEntries = 256;
   int32_t TransType = 0;
@@ -595,7 +591,7 @@ class TScnPlay {
   int32_t ZoomLayer = 0;     // layer of types 23 and 24
   int32_t RowShift[kRowShiftEntries] = {};
   int32_t Wave[kWaveEntries] = {};
-  // 20. Awaited animation
+  // Awaited animation
   SOANM* AwaitedAnimation = nullptr;
   // Strip reveal (not saved): the picture is found again by its set and name every frame.
   std::string RevealSet;
@@ -612,7 +608,7 @@ class TScnPlay {
   std::vector<uint8_t> FrameAnimStream;
   std::vector<uint8_t> FrameAnimPixels;
   uint32_t FrameAnimLastTime = 0;
-  // 21. Backlog ring: 256 entries of 64 bytes; the write index counts every entry written
+  // Backlog ring: 256 entries of 64 bytes; the write index counts every entry written
   // since the last clear (entry write mod 256 is the next), the count is 0-256. Both are
   // stored raw in save files and read as u32.
   std::unique_ptr<uint8_t[]> Backlog;
@@ -634,11 +630,11 @@ class TScnPlay {
     void operator()(TMenuMan* menu) const;
   };
   std::unique_ptr<TMenuMan, ScrollBarDelete> ScrollBarOwner;
-  // 22. Archive readers, handed over by the host and owned by the player
+  // Archive readers, handed over by the host and owned by the player
   std::unique_ptr<TArcLoad> ScenarioArchive;
   std::unique_ptr<TArcLoad> DataArchive;
   std::unique_ptr<TArcLoad> PictureArchive;
-  // 23.
+  // Text identity
   uint32_t TextId = 0;
   // Work surfaces, layer pictures and the rule picture: units of the compositor, made and
   // deleted by the player. The compositor must outlive the player.
@@ -655,10 +651,10 @@ class TScnPlay {
   std::vector<std::unique_ptr<SOANM, SoanmDelete>> Animations;
   // Where the player's own messages go (not owned; none when null).
   platform::MessageBoxes* Messages = nullptr;
-  // 24.
+  // Present and read state
   bool Dirty = false;
   bool TextRead = false;  // the current text was read before
-  // 25.
+  // Music, menu value, thumbnail and screen sizes, timers, compositor and clock
   int32_t MusicTrack = 0;
   int32_t MenuValue = 0;
   int32_t ThumbWidth = 0, ThumbHeight = 0, ThumbBytes = 0;
@@ -667,17 +663,17 @@ class TScnPlay {
   TDIBBox* Box = nullptr;
   // The millisecond clock of the timers, handed in by the host, not owned; none: timers never wait.
   platform::Clock* Clock = nullptr;
-  // 26.
+  // Scenario file and save title
   std::string ScenarioName;  // the file in the buffer, as named by the jump or start that loaded it
   std::string SaveTitle;
-  // 27. Persistent tables
+  // Persistent tables
   uint8_t VoiceMuteBits[kVoiceMuteSize] = {};
   int16_t Registers[kRegisterCount] = {};
   uint8_t Flags[kFlagCount] = {};
   uint8_t CgSeenTable[kCgSeenSize] = {};
   uint8_t ScenarioSeenTable[kScenarioSeenSize] = {};
   uint8_t ReadMarks[kReadMarkSize] = {};
-  // 28.
+  // Picture sets preloaded by the scenario
   std::vector<std::string> PreloadedSets;
   // Message windows and typing: the link words of the page, the hovered one and the screen
   // under its underline (a compositor unit); the "[L" capture.

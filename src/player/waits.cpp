@@ -229,7 +229,7 @@ void TScnPlay::LoadCursors() {
     CursorBal = Box->FindBal("CURSOR");
     if (!CursorBal && DataArchive && DataArchive->Find(kCursorEntry)) {
       CursorBal = Box->AddBal(DataArchive->Handle, "CURSOR");  // the file closes the handle
-      DataArchive->Handle = -1;
+      DataArchive->Detach();
     }
   }
   if (!NamePlates && Box) NamePlates = Box->FindMBF("NAMES");

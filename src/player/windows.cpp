@@ -299,8 +299,6 @@ std::string TScnPlay::GetLayoutName() const { return Layout ? Layout->Name : std
 
 void TScnPlay::WindowTick() { Dirty = true; }
 
-void TScnPlay::WindowFade() {}
-
 int32_t TScnPlay::LayoutIndexByName(const std::string& name) const {
   tagTXTLAYOUT* layout = Box ? Box->FindLayout(name) : nullptr;
   return layout ? layout->Index : -1;

@@ -18,7 +18,7 @@ constexpr size_t kEntrySizeV0 = 16;   // version 0 stores only the first half
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 constexpr size_t kPaletteSize = 1024;  // 8-bit images always carry 256 colours
-// The index of the original holds the header and 4096 entry slots in 0x20010 bytes.
+// The index holds the header and 4096 entry slots in 0x20010 bytes.
 static_assert(kHeaderSize + kEntrySize * (TDBL::MaxImages + 1) == 0x20010);
 
 bool ReadExact(int handle, void* buffer, size_t count) {

@@ -77,66 +77,66 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::FormCreate() {
-  // 1. Data files.
+  // Data files.
   if (!LocateDataFiles()) {
     Application.Terminate();
     return;
   }
-  // 2. Settings and unlock file; a desktop of at most 800x600 always plays full screen.
+  // Settings and unlock file; a desktop of at most 800x600 always plays full screen.
   ReadSystemFile();
   if (FStartDesktopWidth <= kClientWidth || FStartDesktopHeight <= kClientHeight) FullScreenSetting() = 1;
-  // 3. Cursor.
+  // Cursor.
   SetCustomCursor();
-  // 4. Compositor.
+  // Compositor.
   FBox = std::make_unique<TDIBBox>();
   FBox->CreateScreen(kClientWidth, kClientHeight);
   FBox->SetUseMMX(true);
-  // 5. Sound library.
+  // Sound library.
   StartSoundLibrary();
-  // 6-9. Scenario player, its settings, its callbacks and its skip mode.
+  // Scenario player, its settings, its callbacks and its skip mode.
   CreatePlayer();
   PushSettingsIntoPlayer();
   InstallPlayerCallbacks();
   SetPlayerSkipMode();
-  // 10-13. Archives and the voice pack.
+  // Archives and the voice pack.
   OpenScenarioArchive();
   OpenPictureArchive();
   OpenDataArchive();
   GiveVoicePackToPlayer();
-  // 14-16. Fonts, text layouts and the glyph test.
+  // Fonts, text layouts and the glyph test.
   SetUpFonts();
   CreateTextLayouts();
   RunGlyphTest();
-  // 17. No title menu and no settings menu yet.
+  // No title menu and no settings menu yet.
   FTitleMenu.reset();
   FSettingsMenu.reset();
-  // 18. Persistent tables.
+  // Persistent tables.
   CopyTablesIntoPlayer();
-  // 19. Menu sounds.
+  // Menu sounds.
   RegisterMenuSounds();
-  // 20. System menu and window menu; no dialog.
+  // System menu and window menu; no dialog.
   BuildMenus();
   FDialog.reset();
-  // 21. Cursor animation.
+  // Cursor animation.
   LoadCursorAnimation();
-  // 22. Frame clock.
+  // Frame clock.
   FFrameStart = Services.clock.Now();
   FFrameDeadline = 0;
-  // 23. The window exists before the form is created (WinMain creates it first).
-  // 24. Start-up mode.
+  // The window exists before the form is created.
+  // Start-up mode.
   FMode = smStartUp;
   FSubState = 0;
   FSwitchingDisplay = false;
   FNotShown = true;
   FInFrame = false;
-  // 25. The client area is fixed at 800x600 by the host.
-  // 26. Save/load screen.
+  // The client area is fixed at 800x600 by the host.
+  // Save/load screen.
   CreateSavePanel();
-  // 27. The screen store.
+  // The screen store.
   FStore = FBox->CreateUnit(kClientWidth, kClientHeight, "Store");
-  // 28. Quick load only when there is a quick save.
+  // Quick load only when there is a quick save.
   EnableQuickLoad(platform::FileExists("Saves\\Zarel20.Sav"));
-  // 29. Application hooks.
+  // Application hooks.
   Application.OnIdle = [this] { return IdleFrame(); };
   Application.OnActivate = [this] { AppActivate(); };
   Application.OnDeactivate = [this] { AppDeactivate(); };
