@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "platform/pixel_rows.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -97,7 +99,6 @@ struct Host::Impl {
   bool fullScreen = false;
   ShiftState buttons = 0;  // mouse buttons held, from the button events delivered
   int lastX = 0, lastY = 0;
-  std::vector<uint32_t> pixels = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0);  // the texture's content
   SDL_Cursor* arrow = nullptr;  // made at their first use
   SDL_Cursor* busy = nullptr;
 
@@ -156,7 +157,14 @@ bool Host::Create() {
     std::fprintf(stderr, "zarel: cannot create the window: %s\n", SDL_GetError());
     return false;
   }
-  SDL_UpdateTexture(impl_->texture, nullptr, impl_->pixels.data(), kWidth * 4);
+  // The texture starts black.
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(impl_->texture, nullptr, &out, &pitch) == 0) {
+    for (int row = 0; row < kHeight; ++row)
+      std::memset(static_cast<uint8_t*>(out) + size_t(row) * size_t(pitch), 0, size_t(kWidth) * 4);
+    SDL_UnlockTexture(impl_->texture);
+  }
   return true;
 }
 
@@ -227,34 +235,46 @@ void Host::Terminate() { impl_->terminated = true; }
 bool Host::Terminated() const { return impl_->terminated; }
 
 void Host::Present(const uint8_t* pixels, int width, int height, int stride, int x, int y, int w, int h) {
-  if (!pixels || width <= 0 || height <= 0) return;
+  if (!pixels || width <= 0 || height <= 0 || !impl_->texture) return;
   // Clip to the picture and to the texture.
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min({x + w, width, int(kWidth)}), y1 = std::min({y + h, height, int(kHeight)});
   if (x0 >= x1 || y0 >= y1) return;
-  for (int row = y0; row < y1; ++row) {
-    const uint8_t* src = pixels + size_t(height - 1 - row) * size_t(stride) + size_t(x0) * 3;  // bottom-up rows
-    uint32_t* dst = impl_->pixels.data() + size_t(row) * kWidth + x0;
-    for (int i = 0; i < x1 - x0; ++i, src += 3)
-      dst[i] = uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
-  }
-  if (!impl_->texture) return;
+  // The rows go straight into the texture's own memory, flipped (the picture is bottom-up) and
+  // spread to four bytes a pixel.
   SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  SDL_UpdateTexture(impl_->texture, &r, impl_->pixels.data() + size_t(y0) * kWidth + x0, kWidth * 4);
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(impl_->texture, &r, &out, &pitch) != 0) return;
+  for (int row = y0; row < y1; ++row)
+    ExpandRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(row - y0) * size_t(pitch)),
+              pixels + size_t(height - 1 - row) * size_t(stride) + size_t(x0) * 3, x1 - x0);
+  SDL_UnlockTexture(impl_->texture);
   ShowTexture();
 }
 
 void Host::ShowTexture() {
   if (!impl_->renderer || !impl_->texture) return;
-  SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(impl_->renderer);
+  // The texture covers the whole window; full screen, the bars beside it are cleared.
+  if (impl_->fullScreen) {
+    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(impl_->renderer);
+  }
   SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
   SDL_RenderPresent(impl_->renderer);
 }
 
 uint32_t Host::TexturePixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return 0;
-  return impl_->pixels[size_t(y) * kWidth + x] & 0xFFFFFF;
+  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || !impl_->texture) return 0;
+  // A streaming texture keeps its pixels in memory of its own, which a lock hands out.
+  SDL_Rect r{x, y, 1, 1};
+  void* at = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(impl_->texture, &r, &at, &pitch) != 0) return 0;
+  uint32_t v = 0;
+  std::memcpy(&v, at, 4);
+  SDL_UnlockTexture(impl_->texture);
+  return v & 0xFFFFFF;
 }
 
 SDL_Window* Host::SdlWindow() const { return impl_->window; }
