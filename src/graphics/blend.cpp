@@ -2,6 +2,7 @@
 // the entry points that run the blends in the best form the processor has.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "graphics/blend_rows.h"
 #include "graphics/dibbox.h"
