@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "baseline.h"
 #include "graphics/dibbox.h"
 
 namespace {
@@ -163,16 +164,6 @@ void BM_shift_rows(benchmark::State& state) {
   Scene s;
   for (auto _ : state) {
     for (int r = 0; r < H; ++r) s.box.ShiftRow(s.work, s.bg, r, (r * 37) % 41 - 20);
-    benchmark::ClobberMemory();
-  }
-  PerPixel(state);
-}
-
-void BM_memcpy_24bit(benchmark::State& state) {
-  const size_t n = size_t((W * 3 + 3) & ~3) * H;
-  std::vector<uint8_t> a(n, 1), b(n, 2);
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), n);
     benchmark::ClobberMemory();
   }
   PerPixel(state);

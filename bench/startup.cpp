@@ -109,5 +109,5 @@ void BM_startup_to_title_picture(benchmark::State& state) { Run(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_startup_to_first_frame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_startup_to_title_picture)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_startup_to_first_frame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_startup_to_title_picture)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "baseline.h"
 #include "graphics/dibbox.h"
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
@@ -55,6 +56,7 @@ void BM_BacklogPageWarm(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 20 * 26);
 }
+BENCHMARK(BM_memcpy_24bit);
 BENCHMARK(BM_BacklogPageWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_ColdKanji(benchmark::State& state) {
