@@ -78,6 +78,35 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeOrKeepsTheOldFile) {
   EXPECT_EQ(Read(root + "/Saves/Zarel20.Sav"), "save");
 }
 
+// One atomic write, run only under strace by the test below.
+TEST(TracedWrite, DISABLED_OneAtomicWrite) {
+  if (const char* dir = std::getenv("ZAREL_TRACE_DIR")) platform::WriteFileAtomic(std::string(dir) + "/traced.bin", "x", 1);
+}
+
+// The rename reaches the disk only with its folder: the folder is synced after it. Seen in the
+// system calls the write makes.
+TEST_F(FilesTest, AtomicWriteSyncsTheFolderAfterTheRename) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  char exe[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  const std::string log = root + "/trace.log";
+  const std::string command = "ZAREL_TRACE_DIR='" + root + "' strace -f -qq -e trace=fsync,rename,renameat,renameat2 -o '" +
+                              log + "' '" + exe +
+                              "' --gtest_also_run_disabled_tests --gtest_filter=TracedWrite.DISABLED_OneAtomicWrite >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
+  std::ifstream in(log);
+  bool renamed = false, syncedAfter = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("rename") != std::string::npos && line.find("traced.bin\"") != std::string::npos &&
+        line.find("= 0") != std::string::npos)
+      renamed = true;
+    else if (renamed && line.find("fsync(") != std::string::npos && line.find("= 0") != std::string::npos)
+      syncedAfter = true;
+  }
+  EXPECT_TRUE(renamed) << Read(log);
+  EXPECT_TRUE(syncedAfter) << Read(log);
+}
+
 // Every name that leads out of the install folder, or is no regular file, reads as missing, and
 // none of them holds the caller up (a FIFO would block a plain open for ever).
 TEST_F(FilesTest, NamesLeadingOutOrNotFilesAreMissing) {
