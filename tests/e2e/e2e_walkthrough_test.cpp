@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "e2e_harness.h"
+#include "graphics/dibbox.h"
+#include "graphics/soanm.h"
 #include "graphics/txtlayout.h"
 #include "menus/tmenuman.h"
 #include "platform/instance_lock.h"
@@ -47,7 +49,7 @@ const Pick kPicks[] = {
     {"図鑑", false},        // the bookshelf menu, three times
     {"日記", false},
     {"戻る", false},
-    {"つぼみ", true},       // the bud: an animation button that opens and stays
+    {"つぼみ", false},      // the bud: an animation button that opens and stays
     {"きりふき", true},     // a picture button
     {"鉢", false},          // the pots: a multi-cell button, at the blue pot
     {"約束する", false},    // the second menu
@@ -118,6 +120,9 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   int16_t pot = -1;
   uint8_t watered = 0;
   TPlayCounts counts;  // the player's counts, as the story ended
+  // The bud: its sequence once focused under the pointer, and whether the click opened it.
+  int32_t budFocused = -1;
+  bool budChosen = false;
 
   window.afterFrame = [&](int frame) {
     if (closing) return;
@@ -175,6 +180,9 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
       for (auto& b : p.ButtonList)
         if (b->Label == label) button = b.get();
       ASSERT_NE(button, nullptr) << want.label;
+      if (pick > 0 && kPicks[pick - 1].label == "つぼみ")
+        for (auto& b : p.ButtonList)
+          if (b->Label == Sjis("つぼみ")) budChosen = b->Anim && b->Anim->Sequence == 2 && p.LastSelectedButton == b.get();
       if (want.byKeys) {
         if (p.HoveredButton == button) {
           window.PushKey(SDLK_RETURN);
@@ -182,6 +190,31 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
         } else {
           window.PushKey(SDLK_DOWN);
         }
+        return act();
+      }
+      if (button->Kind == ButtonAnim) {
+        // Drawn only by the frames' animation tick, and found under the pointer by what it shows:
+        // a point of it that no button before it in the list covers.
+        if (!button->Anim || !button->Anim->Shown) return;
+        if (p.HoveredButton != button) {
+          int hx = -1, hy = -1;
+          for (int y = 0; y < 600 && hx < 0; y += 2)
+            for (int x = 0; x < 800 && hx < 0; x += 2) {
+              if (!MainForm->FBox->HitTestAnim(button->Anim.get(), x, y)) continue;
+              bool covered = false;
+              for (auto& b : p.ButtonList) {
+                if (b.get() == button) break;
+                covered = covered || (b->Left <= x && x <= b->Right && b->Top <= y && y <= b->Bottom);
+              }
+              if (!covered) hx = x, hy = y;
+            }
+          ASSERT_GE(hx, 0) << "the bud shows nowhere";
+          window.PushMove(hx, hy);
+          return act();
+        }
+        budFocused = button->Anim->Sequence;
+        window.PushClick(p.PointerX, p.PointerY);
+        ++pick;
         return act();
       }
       int x = (button->Left + button->Right) / 2, y = (button->Top + button->Bottom) / 2;
@@ -230,6 +263,8 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   EXPECT_FALSE(scenarios.count(Sjis("星空")));  // the way of the sprout left alone
   EXPECT_EQ(watered, 1);
   EXPECT_EQ(pot, 2);
+  EXPECT_EQ(budFocused, 1);  // its focused sequence
+  EXPECT_TRUE(budChosen);    // the click played its chosen sequence; its '.' target kept the buttons
   EXPECT_TRUE(menuDisabledMap);
   EXPECT_TRUE(menuCheckedGuide);
 
