@@ -26,15 +26,22 @@ namespace {
 
 const std::string kGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 
-// The sample game, built once for the whole run.
-const std::string& Folder() {
-  static const std::string dir = [] {
-    const std::string d = "/tmp/zarel_fuzz_save_game_" + std::to_string(::getpid());
+// The sample game, built once for the whole run and removed at its end.
+struct BuiltGame {
+  std::string dir = "/tmp/zarel_fuzz_save_game_" + std::to_string(::getpid());
+  BuiltGame() {
     std::string error;
-    if (!sample::BuildSampleGame(d, error)) return std::string();
-    return d;
-  }();
-  return dir;
+    if (!sample::BuildSampleGame(dir, error)) dir.clear();
+  }
+  ~BuiltGame() {
+    std::error_code ignored;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
+  }
+};
+
+const std::string& Folder() {
+  static const BuiltGame game;
+  return game.dir;
 }
 
 // A player on a compositor, with the sample game's archives, as the program sets it up.
