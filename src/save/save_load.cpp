@@ -185,7 +185,11 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
           else RestoreSpeakerName(speaker);
         }
         const std::string face = PageText(CurrentPage->FaceName, sizeof CurrentPage->FaceName);
-        if (!face.empty()) LoadFace(Layout, face);
+        if (!face.empty()) {
+          LoadFace(Layout, face);
+          // Drawn at once: the next typing step would be the first to draw it.
+          if (TDIBUnit* unit = Layout->FacePicture) Box->DrawUnit(nullptr, unit, unit->X, unit->Y);
+        }
         if (auto f = OnWindowDrawn) f(this);
         NotifyWindowState();
       }

@@ -8,15 +8,24 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "menus/tmenuman.h"
 #include "platform/host.h"
+#include "platform/instance_lock.h"
+#include "platform/optical.h"
 #include "platform/sound_sdl.h"
+#include "player/scnplay.h"
+#include "resources/dibunit.h"
 #include "sample_game.h"
+#include "shell/main.h"
+#include "support/fake_clock.h"
+#include "support/fake_messages.h"
 
 namespace e2e {
 
@@ -70,12 +79,15 @@ class ScriptedWindow : public platform::Window {
   std::function<void(int frame)> afterFrame;  // called after every idle call
   int frames = 0;
 
-  void PushClick(int x, int y) {
+  // Points are given in the game's 800x600 and pushed where they lie in the window (full
+  // screen scales and letterboxes the picture; SDL maps the window's points back).
+  void PushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    WindowPoint(x, y);
     for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
       SDL_Event e{};
       e.type = type;
       e.button.windowID = SDL_GetWindowID(host_.SdlWindow());
-      e.button.button = SDL_BUTTON_LEFT;
+      e.button.button = button;
       e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
       e.button.clicks = 1;
       e.button.x = x;
@@ -84,6 +96,7 @@ class ScriptedWindow : public platform::Window {
     }
   }
   void PushMove(int x, int y) {
+    WindowPoint(x, y);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.windowID = SDL_GetWindowID(host_.SdlWindow());
@@ -120,6 +133,14 @@ class ScriptedWindow : public platform::Window {
   }
 
  private:
+  void WindowPoint(int& x, int& y) const {
+    SDL_Renderer* renderer = SDL_GetRenderer(host_.SdlWindow());
+    if (!renderer) return;
+    int wx = x, wy = y;
+    SDL_RenderLogicalToWindow(renderer, float(x) + 0.5f, float(y) + 0.5f, &wx, &wy);
+    x = wx;
+    y = wy;
+  }
   class Relay : public platform::WindowEvents {
    public:
     Relay(platform::WindowEvents& inner, ScriptedWindow& owner) : inner_(inner), owner_(owner) {}
@@ -169,6 +190,99 @@ class SampleGameRun : public ::testing::Test {
   }
 
   std::string oldCwd, root;
+};
+
+// The whole program on the sample game: the real window and sound library, the fake clock (the
+// frames' sleeps take no time) and scripted message boxes. Run calls the main routine.
+struct Program {
+  explicit Program(const std::string& root)
+      : lock(root + "/ZAREL-Hollowfern"), services{window, host, clock, messages, sound, optical, root + "/Install.ini"} {}
+  int Run() { return WinMain(services, lock); }
+
+  platform::Host host;
+  ScriptedWindow window{host};
+  FakeClock clock;
+  FakeMessageBoxes messages;
+  RecordingSound sound;
+  platform::MountedOpticalDrives optical;
+  platform::InstanceLock lock;
+  TShellServices services;
+};
+
+// A digest of the presented pixels of a rectangle (right and bottom exclusive).
+inline uint64_t Digest(const platform::Host& host, int left, int top, int right, int bottom) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
+  return h;
+}
+
+inline bool WaitsForTheUser(const TScnPlay& p) {
+  return p.Mode == PlayPageWait || p.Mode == PlayClickWait || p.Mode == PlayWaitClick;
+}
+
+// Steps taken in order: each acts once its condition holds, and is done when its action says
+// so (an action may act on several frames, e.g. click until a page is reached). One action
+// runs at most every other frame, so the events it pushed are delivered and acted on before the
+// next step looks. After the last step, or after maxFrames, the window is asked to close.
+class StepScript {
+ public:
+  using Ready = std::function<bool()>;
+  using Act = std::function<bool()>;  // true: the step is done
+  StepScript(ScriptedWindow& window, int maxFrames) : window_(window), maxFrames_(maxFrames) {
+    window_.afterFrame = [this](int frame) { Frame(frame); };
+  }
+  void Add(std::string what, Ready ready, Act act) { steps_.push_back({std::move(what), std::move(ready), std::move(act)}); }
+  // A step that acts once.
+  void Once(std::string what, Ready ready, std::function<void()> act) {
+    Add(std::move(what), std::move(ready), [act = std::move(act)] {
+      act();
+      return true;
+    });
+  }
+  bool Finished() const { return steps_.empty(); }
+  std::string Pending() const { return steps_.empty() ? std::string() : steps_.front().what; }
+  int Frames() const { return window_.frames; }
+  // Moves onto the centre of the menu item's normal picture, then clicks it with the button.
+  // Menus act on the item under the pointer; two moves, as a hand makes many: where two menus
+  // share the pointer, the first move may only take the focus off the other one.
+  bool ClickItem(TMenuMan* menu, int index, Uint8 button = SDL_BUTTON_LEFT) {
+    const TDIBUnit* n = menu && index >= 0 ? menu->GetNormalPicture(index) : nullptr;
+    if (!n) {
+      ADD_FAILURE() << "no item " << index << " at step: " << Pending();
+      return false;
+    }
+    const int x = n->X + n->Width / 2, y = n->Y + n->Height / 2;
+    window_.PushMove(x - 1, y);
+    window_.PushMove(x, y);
+    window_.PushClick(x, y, button);
+    return true;
+  }
+  bool ClickItem(TMenuMan* menu, const std::string& name) { return ClickItem(menu, menu ? menu->IndexOfItem(name) : -1); }
+
+ private:
+  struct Step {
+    std::string what;
+    Ready ready;
+    Act act;
+  };
+  void Frame(int frame) {
+    if (closing_ || !MainForm || !MainForm->FPlayer) return;
+    if (steps_.empty() || frame >= maxFrames_) {
+      closing_ = true;
+      window_.PushClose();
+      return;
+    }
+    if (frame < lastAct_ + 2 || !steps_.front().ready()) return;
+    lastAct_ = frame;
+    if (steps_.front().act()) steps_.pop_front();
+  }
+
+  ScriptedWindow& window_;
+  int maxFrames_;
+  std::deque<Step> steps_;
+  int lastAct_ = -10;
+  bool closing_ = false;
 };
 
 }  // namespace e2e

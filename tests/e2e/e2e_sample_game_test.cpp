@@ -42,16 +42,8 @@ struct Area {
 // The lines of the main message window (its picture stands along the bottom of the screen).
 constexpr Area kTextArea{20, 440, 780, 590};
 
-uint64_t AreaDigest(const platform::Host& host, const Area& a) {
-  uint64_t h = 1469598103934665603ull;
-  for (int y = a.top; y < a.bottom; ++y)
-    for (int x = a.left; x < a.right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
-  return h;
-}
-
-bool WaitsForTheUser(const TScnPlay& p) {
-  return p.Mode == PlayPageWait || p.Mode == PlayClickWait || p.Mode == PlayWaitClick;
-}
+uint64_t AreaDigest(const platform::Host& host, const Area& a) { return e2e::Digest(host, a.left, a.top, a.right, a.bottom); }
+using e2e::WaitsForTheUser;
 
 }  // namespace
 
