@@ -2,32 +2,14 @@
 #include <algorithm>
 
 #include "graphics/dibbox.h"
+#include "platform/sjis.h"
 #include "resources/bal.h"
 #include "resources/mbf.h"
-
-namespace {
-
-bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-// What follows the last backslash that is not the second byte of a two-byte character.
-std::string FileNamePart(const std::string& path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    const uint8_t c = uint8_t(path[i]);
-    if (IsLeadByte(c))
-      ++i;
-    else if (c == '\\')
-      start = i + 1;
-  }
-  return path.substr(std::min(start, path.size()));
-}
-
-}  // namespace
 
 TMBF* TDIBBox::AddMBF(const std::string& path, int handle, const std::string& name) {
   auto* set = new TMBF();
   set->Load(path, handle);
-  set->Name = FileNamePart(name);
+  set->Name = platform::SjisFileName(name);
   MBFList.push_back(AdoptOwned(set));
   return set;
 }

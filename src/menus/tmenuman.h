@@ -38,6 +38,9 @@ enum : int32_t {
   msCancel = 3,
 };
 
+// The volume of the "click" and "focus" sounds of menus and buttons.
+constexpr int kMenuSoundVolume = 50;
+
 // Selection values of OnSelect besides item indexes.
 constexpr int32_t kMenuCancelled = 99;  // a right press cancelled the menu
 constexpr int32_t kMenuNoItems = 100;   // a left press on a menu without items

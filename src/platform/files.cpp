@@ -181,6 +181,10 @@ int OpenRead(const std::string& gamePath) {
   return fd;
 }
 
+bool ReadExact(int handle, void* buffer, size_t count) {
+  return ReadFile(handle, buffer, int64_t(count)) == int64_t(count);
+}
+
 int ReadFile(int handle, void* buffer, int64_t count) {
   if (handle < 0 || count < 0) return -1;
   auto* p = static_cast<char*>(buffer);

@@ -29,6 +29,7 @@ bool FolderExists(const std::string& gamePath);  // a directory
 // OpenRead opens regular files only, and never waits: a FIFO, a device or a folder is -1.
 int OpenRead(const std::string& gamePath);
 int ReadFile(int handle, void* buffer, int64_t count);  // bytes read, 0 at the end, -1 on error
+bool ReadExact(int handle, void* buffer, size_t count);  // all `count` bytes, or false
 int64_t SeekFile(int handle, int64_t offset);           // absolute seek; the new position or -1
 int64_t TellFile(int handle);
 int64_t FileSize(int handle);

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -113,6 +114,51 @@ char32_t SjisCodeToUnicode(uint16_t code) {
   char32_t c = static_cast<uint8_t>(out[0]) | static_cast<uint8_t>(out[1]) << 8 |
                static_cast<uint8_t>(out[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(out[3])) << 24;
   return c;
+}
+
+size_t SjisFitLength(std::string_view text, size_t limit, bool dropLoneLead) {
+  size_t n = 0;
+  while (n < text.size()) {
+    const bool pair = IsSjisLead(uint8_t(text[n])) && n + 1 < text.size();
+    if (dropLoneLead && !pair && IsSjisLead(uint8_t(text[n]))) break;
+    const size_t width = pair ? 2 : 1;
+    if (n + width > limit) break;
+    n += width;
+  }
+  return n;
+}
+
+std::string SjisCut(std::string_view text, size_t limit) {
+  return std::string(text.substr(0, SjisFitLength(text, limit)));
+}
+
+void PutSjisField(void* field, size_t size, std::string_view text) {
+  if (size == 0) return;
+  std::memset(field, 0, size);
+  std::memcpy(field, text.data(), SjisFitLength(text, size - 1));
+}
+
+std::string FieldString(const void* field, size_t size) {
+  const char* p = static_cast<const char*>(field);
+  const void* nul = std::memchr(p, 0, size);
+  return std::string(p, nul ? size_t(static_cast<const char*>(nul) - p) : size);
+}
+
+size_t SjisFindLastOf(std::string_view text, std::string_view separators) {
+  size_t found = std::string_view::npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (IsSjisLead(uint8_t(text[i])) && i + 1 < text.size()) {
+      ++i;
+      continue;
+    }
+    if (separators.find(text[i]) != std::string_view::npos) found = i;
+  }
+  return found;
+}
+
+std::string SjisFileName(std::string_view path) {
+  const size_t cut = SjisFindLastOf(path, "\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 }  // namespace platform

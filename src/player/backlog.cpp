@@ -32,14 +32,9 @@ constexpr uint8_t kCloseBracket[2] = {0x81, 0x7A};
 
 // The length of the longest head of `text` (up to its first NUL) that fits in `limit` bytes
 // without splitting a two-byte character.
+// A lead byte alone at the end is left out.
 size_t FittingLength(const std::string& text, size_t limit) {
-  size_t n = 0;
-  while (n < text.size() && text[n] != 0) {
-    const size_t width = platform::IsSjisLead(uint8_t(text[n])) ? 2 : 1;
-    if (n + width > limit || (width == 2 && (n + 1 >= text.size() || text[n + 1] == 0))) break;
-    n += width;
-  }
-  return n;
+  return platform::SjisFitLength(std::string_view(text.c_str()), limit, true);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
+#include "menus/tmenuman.h"
 #include "platform/sound.h"
 #include "player/choices.h"
 #include "player/scnplay.h"
@@ -72,7 +73,7 @@ void TScnPlay::FocusButton(tagSBUTTON* button) {
     if (FocusedButton == button) return;
     UnfocusButton();
   }
-  if (Sound) Sound->RV_PlayStaticWav("focus", 50);
+  if (Sound) Sound->RV_PlayStaticWav("focus", kMenuSoundVolume);
   HoveredButton = FocusedButton = button;
   if (!Box) return;
   switch (button->Kind) {
@@ -161,7 +162,7 @@ void TScnPlay::FocusPrevButton() {
 
 void TScnPlay::SelectButton(tagSBUTTON* button) {
   if (!button) return;
-  if (Sound) Sound->RV_PlayStaticWav("click", 50);
+  if (Sound) Sound->RV_PlayStaticWav("click", kMenuSoundVolume);
   const std::string target = button->Target;
   HoveredButton = FocusedButton = nullptr;
   FinishTyping();

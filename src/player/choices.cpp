@@ -20,18 +20,7 @@ void TScnPlay::ButtonDelete::operator()(tagSBUTTON* button) const { delete butto
 
 namespace {
 
-// Stores a text into a NUL-ended field of a save record, cut before the first character
-// that does not fit with the final 0.
-void StoreField(char* field, size_t size, const std::string& text) {
-  std::memset(field, 0, size);
-  size_t n = 0;
-  while (n < text.size()) {
-    const size_t step = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + step > size - 1) break;
-    n += step;
-  }
-  std::memcpy(field, text.data(), n);
-}
+using platform::PutSjisField;
 
 }  // namespace
 
@@ -91,8 +80,8 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
   // Beyond the last save record the button still works but is not saved.
   tagBUTTONSAVE* save = TakeButtonSaveRecord();
   if (save) {
-    StoreField(save->Label, sizeof save->Label, button->Label);
-    StoreField(save->Target, sizeof save->Target, button->Target);
+    PutSjisField(save->Label, sizeof save->Label, button->Label);
+    PutSjisField(save->Target, sizeof save->Target, button->Target);
     save->X = int16_t(x);
     save->Y = int16_t(y);
   }
@@ -100,7 +89,7 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
 
   if (kind == 'M' || kind == 'A' || kind == 'O') {
     button->Name = tail.substr(1);
-    if (save) StoreField(save->Name, sizeof save->Name, button->Name);
+    if (save) PutSjisField(save->Name, sizeof save->Name, button->Name);
   }
   switch (kind) {
     case 'M': {
@@ -159,7 +148,7 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
     }
     default:
       button->Name = tail;
-      if (save) StoreField(save->Name, sizeof save->Name, tail);
+      if (save) PutSjisField(save->Name, sizeof save->Name, tail);
       MakeTextButton(std::move(button), save);
       return;
   }
@@ -238,9 +227,9 @@ void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
   if (!Box || !Box->FindLayout(button->Name)) return;
   tagBUTTONSAVE* save = TakeButtonSaveRecord();
   if (save) {
-    StoreField(save->Name, sizeof save->Name, button->Name);
-    StoreField(save->Label, sizeof save->Label, button->Label);
-    StoreField(save->Target, sizeof save->Target, button->Target);
+    PutSjisField(save->Name, sizeof save->Name, button->Name);
+    PutSjisField(save->Label, sizeof save->Label, button->Label);
+    PutSjisField(save->Target, sizeof save->Target, button->Target);
   }
   MakeTextButton(std::move(button), save);
 }

@@ -264,14 +264,7 @@ namespace {
 
 // The entry's file name without its folder and extension: the name the compositor gives the set.
 std::string SetNameOf(const std::string& entry) {
-  size_t start = 0;
-  for (size_t i = 0; i < entry.size(); ++i) {
-    if (platform::IsSjisLead(uint8_t(entry[i])) && i + 1 < entry.size())
-      ++i;
-    else if (entry[i] == '\\')
-      start = i + 1;
-  }
-  std::string name = entry.substr(start);
+  std::string name = platform::SjisFileName(entry);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.resize(dot);
   return name;

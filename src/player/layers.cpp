@@ -15,30 +15,6 @@ namespace {
 // 存在しないＣＧ:
 const char kMissingPicture[] = "\x91\xb6\x8d\xdd\x82\xb5\x82\xc8\x82\xa2\x82\x62\x82\x66:";
 
-// Copies `text` into a NUL-ended field of `size` bytes, cut before a character that would not fit.
-void PutName(char* field, size_t size, const std::string& text) {
-  size_t n = 0;
-  while (n < text.size()) {
-    const size_t width = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + width > size - 1) break;
-    n += width;
-  }
-  std::memset(field, 0, size);
-  std::memcpy(field, text.data(), n);
-}
-
-// Position of the last backslash that is not the second byte of a two-byte character; npos if none.
-size_t LastFolderBreak(const std::string& name) {
-  size_t found = std::string::npos;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (platform::IsSjisLead(uint8_t(name[i])) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
-    if (name[i] == '\\') found = i;
-  }
-  return found;
-}
 
 }  // namespace
 
@@ -113,7 +89,7 @@ TDIBUnit* TScnPlay::LoadLayer(const std::string& name, int32_t x, int32_t y, int
     RuleMask = Box->LoadUnit(handle, "EFF");
     PictureArchive->Close();
     tagLAYERINFO& rec = State.Layers[kLayerCount];
-    PutName(rec.Name, sizeof rec.Name, name);
+    platform::PutSjisField(rec.Name, sizeof rec.Name, name);
     rec.State = 1;
     rec.X = int16_t(x);
     rec.Y = int16_t(y);
@@ -141,7 +117,7 @@ TDIBUnit* TScnPlay::LoadLayer(const std::string& name, int32_t x, int32_t y, int
   rec.State = 1;
   rec.X = int16_t(x);
   rec.Y = int16_t(y);
-  PutName(rec.Name, sizeof rec.Name, name);
+  platform::PutSjisField(rec.Name, sizeof rec.Name, name);
 
   // Windows are drawn anew after the next transition.
   for (tagWINPAGE& page : State.Pages) {
@@ -258,7 +234,7 @@ void TScnPlay::MoveLayerStep() {
 void TScnPlay::LayerSwap() {}
 
 void TScnPlay::MarkCgSeen(const std::string& name, int32_t index) {
-  const size_t cut = LastFolderBreak(name);
+  const size_t cut = platform::SjisFindLastOf(name, "\\");
   if (cut == std::string::npos || SjisUpperCase(name.substr(0, cut + 1)) != "EV\\") return;
   if (index < 0 || size_t(index) >= kCgSeenSize) return;
   CgSeenTable[index] = SeenCheckByte(SjisUpperCase(name), index);

@@ -17,27 +17,17 @@ const char kNameSuffix[] = "\x96\xbc\x91\x4f";  // 名前
 // イベント名前
 const char kEventNameLayout[] = "\x83\x43\x83\x78\x83\x93\x83\x67\x96\xbc\x91\x4f";
 
-// The longest prefix of `text` of at most `limit` bytes that ends at a character boundary.
-std::string CutAtCharacter(const std::string& text, size_t limit) {
-  size_t n = 0;
-  while (n < text.size()) {
-    const size_t width = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + width > limit) break;
-    n += width;
-  }
-  return text.substr(0, n);
-}
+using platform::SjisCut;
 
 // Stores `text` in a NUL-ended name field of the page; the caller has cut it to fit.
 template <size_t N>
 void PutField(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  platform::PutSjisField(field, N, text);
 }
 
 // "【" + name + "】", the name cut so that the whole fits a page's name field.
 std::string Bracketed(const std::string& name) {
-  return kOpenBracket + CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1 - 4) + kCloseBracket;
+  return kOpenBracket + SjisCut(name, tagWINPAGE::kSpeakerSize - 1 - 4) + kCloseBracket;
 }
 
 }  // namespace
@@ -86,7 +76,7 @@ void TScnPlay::DoSpeakerRecord(const ScenarioRecord& r) {
   }
 
   if (NamePlates) {
-    PutField(page->SpeakerName, CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1));
+    PutField(page->SpeakerName, SjisCut(name, tagWINPAGE::kSpeakerSize - 1));
     if (layout) layout->NamePlatePicture = NamePlates->FindPicture(name);
   } else {
     PutField(page->SpeakerName, Bracketed(name));
@@ -97,7 +87,7 @@ void TScnPlay::DoSpeakerRecord(const ScenarioRecord& r) {
   if (face.empty()) {
     PutField(page->FaceName, "");
   } else {
-    PutField(page->FaceName, CutAtCharacter(face, tagWINPAGE::kFaceSize - 1));
+    PutField(page->FaceName, SjisCut(face, tagWINPAGE::kFaceSize - 1));
     LoadFace(layout, face);
   }
 }
@@ -140,7 +130,7 @@ void TScnPlay::RestoreSpeakerName(const std::string& name) {
   if (!page) return;
   if (!Frameless && !WindowShown) BeginWindowText(page);
   tagTXTLAYOUT* layout = Box ? Box->LayoutAt(page->LayoutIndex) : nullptr;
-  PutField(page->SpeakerName, CutAtCharacter(name, tagWINPAGE::kSpeakerSize - 1));
+  PutField(page->SpeakerName, SjisCut(name, tagWINPAGE::kSpeakerSize - 1));
   if (Frameless || !WindowShown || !Box) return;
 
   if (NamePlates) {

@@ -18,24 +18,12 @@ constexpr int16_t kCellPart = 0, kPicturePart = 1, kAnimationPart = 2;
 constexpr int32_t kMaxParts = int32_t(SavedStateBlock::kPartRecords);
 
 // The text cut to what a name field keeps: at most 63 bytes, never half a character.
-std::string FieldText(const std::string& text) {
-  size_t n = 0;
-  while (n < text.size()) {
-    const size_t width = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + width > tagOVERLAYPART::kNameSize - 1) break;
-    n += width;
-  }
-  return text.substr(0, n);
-}
+std::string FieldText(const std::string& text) { return platform::SjisCut(text, tagOVERLAYPART::kNameSize - 1); }
 
-void PutField(char* field, const std::string& text) {
-  const std::string cut = FieldText(text);
-  std::memset(field, 0, tagOVERLAYPART::kNameSize);
-  std::memcpy(field, cut.data(), cut.size());
-}
+void PutField(char* field, const std::string& text) { platform::PutSjisField(field, tagOVERLAYPART::kNameSize, text); }
 
 // A stored name field; one without its final 0 ends at the field's end.
-std::string FieldOf(const char* field) { return std::string(field, strnlen(field, tagOVERLAYPART::kNameSize)); }
+std::string FieldOf(const char* field) { return platform::FieldString(field, tagOVERLAYPART::kNameSize); }
 
 // The text before the first dot and the text after it; false when there is no dot.
 bool SplitAtDot(const std::string& arg, std::string& before, std::string& after) {
@@ -48,20 +36,6 @@ bool SplitAtDot(const std::string& arg, std::string& before, std::string& after)
   before = arg.substr(0, dot);
   after = arg.substr(dot + 1);
   return true;
-}
-
-// The name without its folder: what follows the last backslash that is not the second byte of
-// a two-byte character.
-std::string WithoutFolder(const std::string& name) {
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (platform::IsSjisLead(uint8_t(name[i])) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
-    if (name[i] == '\\') start = i + 1;
-  }
-  return name.substr(start);
 }
 
 }  // namespace
@@ -146,7 +120,7 @@ TBal* TScnPlay::LoadPartAnimationFile(const std::string& file) {
 void TScnPlay::AddAnimationPart(const std::string& arg, bool remove, uint8_t mode) {
   std::string file, sequence;
   if (!SplitAtDot(arg, file, sequence)) return;
-  const std::string instance = WithoutFolder(arg);
+  const std::string instance = platform::SjisFileName(arg);
   TBal* bal = Box ? Box->FindBal(file) : nullptr;
   TBal* loaded = nullptr;  // our own reference to a file loaded here
   if (!bal) {

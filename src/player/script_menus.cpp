@@ -174,8 +174,8 @@ void TScnPlay::ScriptMenuClose(TMenuMan*) {
 
 void TScnPlay::ScriptMenuSound(TMenuMan*, int32_t event) {
   if (!Sound) return;
-  if (event == msChosen) Sound->RV_PlayStaticWav("click", 50);
-  if (event == msFocus) Sound->RV_PlayStaticWav("focus", 50);
+  if (event == msChosen) Sound->RV_PlayStaticWav("click", kMenuSoundVolume);
+  if (event == msFocus) Sound->RV_PlayStaticWav("focus", kMenuSoundVolume);
 }
 
 void TScnPlay::ScriptMenu2Select(TMenuMan*, int32_t) {

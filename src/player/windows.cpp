@@ -7,6 +7,7 @@
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
 #include "graphics/txtlayout.h"
+#include "platform/sjis.h"
 #include "player/scnplay.h"
 #include "resources/mbf.h"
 
@@ -37,7 +38,7 @@ tagTXTLAYOUT* TScnPlay::PageLayout(const tagWINPAGE* page) const {
 }
 
 std::string TScnPlay::PageText(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
+  return platform::FieldString(field, size);
 }
 
 tagWINPAGE* TScnPlay::AddWindowPage(tagTXTLAYOUT* layout) {

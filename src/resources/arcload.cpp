@@ -3,6 +3,7 @@
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -14,8 +15,6 @@ constexpr size_t kMaxPart = 127;  // bytes in a folder part or a file part of a 
 const char kNotFound[] = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1:";
 // "ファイルが開けません:"
 const char kCannotOpen[] = "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1:";
-
-bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 uint8_t Fold(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
 
@@ -53,15 +52,7 @@ bool ReadRecord(const std::vector<uint8_t>& index, size_t at, IndexRecord& r) {
 }  // namespace
 
 void SplitEntryName(const std::string& name, std::string& folder, std::string& file) {
-  size_t sep = std::string::npos;
-  for (size_t i = 0; i < name.size(); ++i) {
-    uint8_t c = uint8_t(name[i]);
-    if (IsLeadByte(c) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
-    if (c == '\\' || c == ':') sep = i;
-  }
+  const size_t sep = platform::SjisFindLastOf(name, "\\:");
   if (sep == std::string::npos) {
     folder.clear();
     file = name;
@@ -73,7 +64,7 @@ void SplitEntryName(const std::string& name, std::string& folder, std::string& f
   size_t lastReal = std::string::npos;
   for (size_t i = 0; i < folder.size(); ++i) {
     uint8_t c = uint8_t(folder[i]);
-    if (IsLeadByte(c) && i + 1 < folder.size()) {
+    if (platform::IsSjisLead(c) && i + 1 < folder.size()) {
       ++i;
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ constexpr size_t kAnmOffsetAt = 8;
 constexpr size_t kDb0OffsetAt = 16;
 static_assert(kDb0OffsetAt + 4 <= kHeaderSize);
 
-bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // One character folded to lower case: ASCII letters, and the full-width letters
 // Ａ-Ｚ (0x8260-0x8279) to ａ-ｚ (0x8281-0x829A).
@@ -25,7 +25,7 @@ uint16_t FoldCharacter(uint16_t c) {
 // Reads the character at i (one or two bytes) and advances i.
 uint16_t NextCharacter(const std::string& s, size_t& i) {
   uint8_t c = uint8_t(s[i++]);
-  if (IsLeadByte(c) && i < s.size()) return uint16_t((c << 8) | uint8_t(s[i++]));
+  if (platform::IsSjisLead(c) && i < s.size()) return uint16_t((c << 8) | uint8_t(s[i++]));
   return c;
 }
 

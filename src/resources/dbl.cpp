@@ -21,9 +21,7 @@ constexpr size_t kPaletteSize = 1024;  // 8-bit images always carry 256 colours
 // The index holds the header and 4096 entry slots in 0x20010 bytes.
 static_assert(kHeaderSize + kEntrySize * (TDBL::MaxImages + 1) == 0x20010);
 
-bool ReadExact(int handle, void* buffer, size_t count) {
-  return platform::ReadFile(handle, buffer, int64_t(count)) == int64_t(count);
-}
+using platform::ReadExact;
 
 // Reads `size` bytes in steps, so that a size claimed by a bad file is never allocated
 // before its bytes have been read.

@@ -5,6 +5,7 @@
 
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 
 namespace {
 
@@ -21,17 +22,8 @@ constexpr size_t kNameAt = 4;
 static_assert(kCellHeadV4 - kNameAt == 28 && kCellHeadOld - kNameAt == 12 && kSequenceHead - kNameAt == 28);
 static_assert(kPartSize == 4 * sizeof(uint16_t) && kFrameSize == 8 * sizeof(uint16_t));
 
-// Exact reads from a handle: a short read is a table that runs past the end of the file.
-bool ReadExact(int handle, void* buffer, size_t count) {
-  return platform::ReadFile(handle, buffer, int64_t(count)) == int64_t(count);
-}
-
-// A name field: up to its first NUL, or the whole field when it has none.
-std::string NameField(const uint8_t* p, size_t size) {
-  size_t n = 0;
-  while (n < size && p[n]) ++n;
-  return std::string(reinterpret_cast<const char*>(p), n);
-}
+// A short read is a table that runs past the end of the file.
+using platform::ReadExact;
 
 }  // namespace
 
@@ -74,7 +66,7 @@ bool TAnm::Load(int handle) {
     uint8_t h[kCellHeadV4];
     if (!ReadExact(handle, h, cellHead)) return false;
     tagANMCELL cell;
-    cell.Name = NameField(h + kNameAt, cellHead - kNameAt);
+    cell.Name = platform::FieldString(h + kNameAt, cellHead - kNameAt);
     const size_t parts = GetU16(h + 2);
     buffer.resize(parts * kPartSize);
     if (!ReadExact(handle, buffer.data(), buffer.size())) return false;
@@ -97,7 +89,7 @@ bool TAnm::Load(int handle) {
     uint8_t h[kSequenceHead];
     if (!ReadExact(handle, h, kSequenceHead)) return false;
     tagANMSEQUENCE sequence;
-    sequence.Name = NameField(h + kNameAt, kSequenceHead - kNameAt);
+    sequence.Name = platform::FieldString(h + kNameAt, kSequenceHead - kNameAt);
     const size_t frames = GetU16(h + 2);
     buffer.resize(frames * kFrameSize);
     if (!ReadExact(handle, buffer.data(), buffer.size())) return false;

@@ -12,6 +12,7 @@
 #include "graphics/txtlayout.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
+#include "platform/sjis.h"
 #include "player/choices.h"
 #include "player/scnplay.h"
 #include "resources/bal.h"
@@ -45,7 +46,7 @@ bool ReadWhole(const std::string& fileName, size_t limit, std::vector<uint8_t>& 
 }
 
 std::string Field(const char* field, size_t size) {
-  return std::string(field, strnlen(field, size));
+  return platform::FieldString(field, size);
 }
 
 }  // namespace

@@ -19,18 +19,7 @@ using platform::PutU32;
 
 namespace {
 
-// Copies `text` into a NUL-ended field of `size` bytes, cut before a character that does not
-// fit with the final 0, so that a cut never leaves half a two-byte character.
-void PutField(uint8_t* field, size_t size, const std::string& text) {
-  size_t n = 0;
-  while (n < text.size()) {
-    const size_t step = platform::IsSjisLead(uint8_t(text[n])) && n + 1 < text.size() ? 2 : 1;
-    if (n + step > size - 1) break;
-    n += step;
-  }
-  std::memcpy(field, text.data(), n);
-  field[n] = 0;
-}
+using platform::PutSjisField;
 
 // The preview block: the first three choice labels, else the first records of the current page.
 void PutPreview(uint8_t* block, const TScnPlay& player) {
@@ -84,7 +73,7 @@ void PutThumbnail(uint8_t* out, const TDIBUnit* msg) {
 }
 
 void PutPlace(uint8_t* record, const std::string& name, size_t offset) {
-  PutField(record, save::kFileNameSize, name);
+  PutSjisField(record, save::kFileNameSize, name);
   PutS32(record + save::kFileNameSize, int32_t(offset));
 }
 
@@ -101,7 +90,7 @@ void TScnPlay::BuildSaveImage() {
   std::memcpy(image + save::kMagicOffset, save::kMagic, 4);
   PutS32(image + save::kArchiveDateOffset, ScenarioArchive ? ScenarioArchive->ArchiveDate : 0);
   if (Box) std::memcpy(image + save::kPaletteOffset, Box->TextPalette, save::kPaletteSize);
-  PutField(image + save::kTitleOffset, save::kTitleSize, SaveTitle);
+  PutSjisField(image + save::kTitleOffset, save::kTitleSize, SaveTitle);
   PutPreview(image + save::kPreviewOffset, *this);
 
   PutThumbnail(image + save::kThumbOffset, Msg);
@@ -127,7 +116,7 @@ void TScnPlay::BuildSaveImage() {
 
   uint8_t* menu = image + save::kCallStackOffset + depth * save::kPlaceRecordSize;
   if (ScriptMenu && !ScriptMenuName.empty()) {
-    PutField(menu, save::kMenuNameSize, ScriptMenuName);
+    PutSjisField(menu, save::kMenuNameSize, ScriptMenuName);
     menu[save::kMenuActiveOffset] = ScriptMenu->Active ? 1 : 0;
     PutS32(menu + save::kMenuXOffset, ScriptMenu->LastX);
     PutS32(menu + save::kMenuYOffset, ScriptMenu->LastY);

@@ -178,8 +178,8 @@ void TMainForm::ReturnToRecollection() {
 }
 
 void TMainForm::PlayMenuSound(TMenuMan*, int32_t code) {
-  if (code == msChosen) Services.sound.RV_PlayStaticWav("click", 50);
-  if (code == msFocus) Services.sound.RV_PlayStaticWav("focus", 50);
+  if (code == msChosen) Services.sound.RV_PlayStaticWav("click", kMenuSoundVolume);
+  if (code == msFocus) Services.sound.RV_PlayStaticWav("focus", kMenuSoundVolume);
 }
 
 // The automatic save writes the game through the player.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 struct Case {
@@ -56,6 +58,71 @@ TEST(Sjis, LeadBytes) {
     bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
     EXPECT_EQ(platform::IsSjisLead(static_cast<uint8_t>(b)), lead) << b;
   }
+}
+
+// "あ" is 82 A0; "ソ" is 83 5C, whose second byte is a backslash.
+TEST(Sjis, FieldCutsKeepWholeCharacters) {
+  struct Cut {
+    const char* name;
+    std::string text;
+    size_t limit;
+    size_t fit;          // a lone lead byte at the end kept
+    size_t fitDropLead;  // and left out
+  };
+  const Cut cases[] = {
+      {"empty", "", 4, 0, 0},
+      {"zero limit", "ab", 0, 0, 0},
+      {"exact fit", "a\x82\xa0" "b", 4, 4, 4},
+      {"pair across the limit", "ab\x82\xa0", 3, 2, 2},
+      {"pair at the limit", "ab\x82\xa0", 4, 4, 4},
+      {"lone lead at the end", "ab\x82", 8, 3, 2},
+      {"lone lead at the limit", "ab\x82", 3, 3, 2},
+      {"0x5C as second byte", "\x83\x5c" "a", 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SjisFitLength(c.text, c.limit), c.fit) << c.name;
+    EXPECT_EQ(platform::SjisFitLength(c.text, c.limit, true), c.fitDropLead) << c.name;
+    EXPECT_EQ(platform::SjisCut(c.text, c.limit), c.text.substr(0, c.fit)) << c.name;
+  }
+}
+
+TEST(Sjis, FieldsStoreAndReadBack) {
+  char field[5];
+  std::memset(field, 'x', sizeof field);
+  platform::PutSjisField(field, sizeof field, "ab\x82\xa0" "cd");  // the pair does not fit beside the 0
+  EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0", 5));
+  platform::PutSjisField(field, sizeof field, "a\x82\xa0" "b");  // exact fit with the final 0
+  EXPECT_EQ(platform::FieldString(field, sizeof field), "a\x82\xa0" "b");
+  platform::PutSjisField(field, sizeof field, "");
+  EXPECT_EQ(platform::FieldString(field, sizeof field), "");
+  const char full[3] = {'a', 'b', 'c'};  // no final 0: the whole field
+  EXPECT_EQ(platform::FieldString(full, sizeof full), "abc");
+}
+
+TEST(Sjis, FileNameAfterTheLastRealBackslash) {
+  struct Name {
+    const char* name;
+    std::string path;
+    size_t last;  // of "\\"
+    std::string file;
+  };
+  const size_t none = std::string::npos;
+  const Name cases[] = {
+      {"empty", "", none, ""},
+      {"no folder", "a.mbf", none, "a.mbf"},
+      {"folder", "EV\\a.mbf", 2, "a.mbf"},
+      {"two folders", "a\\b\\c", 3, "c"},
+      {"trailing backslash", "a\\", 1, ""},
+      {"0x5C as second byte", "\x83\x5c" "a", none, "\x83\x5c" "a"},
+      {"0x5C as second byte, then a folder", "\x83\x5c\\b", 2, "b"},
+      {"trailing lead byte", "a\\\x82", 1, "\x82"},
+      {"lead byte before a final backslash", "a\x82\\", none, "a\x82\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SjisFindLastOf(c.path, "\\"), c.last) << c.name;
+    EXPECT_EQ(platform::SjisFileName(c.path), c.file) << c.name;
+  }
+  EXPECT_EQ(platform::SjisFindLastOf("a:b\\c:d", "\\:"), 5u);
 }
 
 }  // namespace
