@@ -107,7 +107,6 @@ constexpr uint32_t kIconPen = 0xFF0000;         // blue, as a colour value
 constexpr uint32_t kIconHoveredPen = 0xFFFF00;  // cyan
 constexpr int16_t kSpeakerColor = 9;
 constexpr int16_t kLineColor = 7;
-constexpr int32_t kMenuSoundVolume = 50;
 
 // "History"
 const char kHistoryLayout[] = "History";

@@ -89,8 +89,8 @@ TEST(Sjis, FieldCutsKeepWholeCharacters) {
 TEST(Sjis, FieldsStoreAndReadBack) {
   char field[5];
   std::memset(field, 'x', sizeof field);
-  platform::PutSjisField(field, sizeof field, "ab\x82\xa0" "cd");  // the pair does not fit beside the 0
-  EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0", 5));
+  platform::PutSjisField(field, sizeof field, "abc\x82\xa0");  // the pair does not fit beside the 0
+  EXPECT_EQ(std::string(field, sizeof field), std::string("abc\0\0", 5));
   platform::PutSjisField(field, sizeof field, "a\x82\xa0" "b");  // exact fit with the final 0
   EXPECT_EQ(platform::FieldString(field, sizeof field), "a\x82\xa0" "b");
   platform::PutSjisField(field, sizeof field, "");
