@@ -180,17 +180,19 @@ void TFontCash::RenderGlyph(uint16_t code, platform::GlyphMetrics& metrics, uint
     writeEmpty();
     return;
   }
-  size_t stageRows = std::min<size_t>(gm.gmBlackBoxY, kStagingSize / stagePitch);
+  // An odd last row is kept: it is averaged with an empty row below it (strokes of a single
+  // row, as the Mincho faces have, would vanish otherwise).
+  size_t stageRows = std::min<size_t>(gm.gmBlackBoxY, kStagingSize / stagePitch - 1);
   stageRows = std::min(stageRows, 2 * (rowsRoom - 2));
+  const size_t outRows = (stageRows + 1) / 2;
   size_t lead = gm.gmptGlyphOrigin.x > 0 ? static_cast<size_t>(gm.gmptGlyphOrigin.x) : 0;
-  std::memset(Staging.data(), 0, stageRows * stagePitch);
+  std::memset(Staging.data(), 0, 2 * outRows * stagePitch);
   for (size_t r = 0; r < stageRows; ++r) {
     for (size_t c = 0; c < gm.gmBlackBoxX && lead + c < stagePitch; ++c) {
       Staging[r * stagePitch + lead + c] = grey(r, c);
     }
   }
   const size_t P = slotPitch;
-  const size_t outRows = stageRows / 2;
   std::memset(bitmap, 0, P * (outRows + 2));
   for (size_t i = 0; i < outRows; ++i) {
     const uint8_t* top = Staging.data() + 2 * i * stagePitch;
