@@ -75,14 +75,17 @@ void TMainForm::FormKeyDown(uint16_t& key, platform::ShiftState shift) {
     key = 0;
     return;
   }
-  if (FPlayer) FPlayer->KeyDown(key, PlayerShift(shift));
-  if (!MoviePlaying() && key == platform::VK_RETURN && (shift & platform::ssAlt)) {
+  // Alt+Enter switches the display and nothing else: the story does not read on with it.
+  if (key == platform::VK_RETURN && (shift & platform::ssAlt)) {
+    if (MoviePlaying()) return;
     if (FFullScreen)
       SetWindowed();
     else
       SetFullScreen();
     Services.clock.Sleep(1000);
+    return;
   }
+  if (FPlayer) FPlayer->KeyDown(key, PlayerShift(shift));
 }
 
 void TMainForm::FormKeyUp(uint16_t& key, platform::ShiftState shift) {

@@ -101,7 +101,7 @@ TEST_F(RoutingFormTest, CtrlSkipsWhileHeldAndDeactivationStopsIt) {
   EXPECT_FALSE(f.FPlayer->SkipOn);
 }
 
-TEST_F(RoutingFormTest, AltEnterSwitchesTheDisplayUnlessAMoviePlays) {
+TEST_F(RoutingFormTest, AltEnterSwitchesTheDisplayOnlyUnlessAMoviePlays) {
   TMainForm& f = Playing();
   uint16_t key = platform::VK_RETURN;
   f.FBox->MoviePlaying = true;
@@ -116,6 +116,13 @@ TEST_F(RoutingFormTest, AltEnterSwitchesTheDisplayUnlessAMoviePlays) {
   f.FormKeyDown(key, platform::ssAlt);
   EXPECT_EQ(host.fullScreenCalls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(f.FFullScreen);
+  // With Alt held Enter never reaches the story; alone it reads on.
+  EXPECT_EQ(f.FPlayer->Mode, PlayWaitClick);
+  f.FPlayer->Step(true);
+  EXPECT_FALSE(Advanced());
+  f.FormKeyDown(key, 0);
+  f.FPlayer->Step(true);
+  EXPECT_TRUE(Advanced());
 }
 
 TEST_F(RoutingFormTest, SettingsScreenTakesPressesAndReleasesReachNothing) {
