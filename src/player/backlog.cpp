@@ -7,6 +7,7 @@
 //   speaker    '%' "【" name "】" NUL, then '#' and the 20-byte voice reference, or a second NUL
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
@@ -224,6 +225,7 @@ void TScnPlay::DrawBacklogPage() {
   // An entry's text ends at its first NUL or at the end of the entry (one read from a save
   // file need not hold a NUL), so it is drawn from a copy that always ends in one.
   char text[kEntry + 1];
+  std::string shown;  // what a line entry shows, without its markup
   for (int32_t i = first; i < end; ++i) {
     const uint8_t* entry = BacklogEntry(i);
     std::memcpy(text, entry, kEntry);
@@ -260,7 +262,8 @@ void TScnPlay::DrawBacklogPage() {
         icon.Top = layout->PenY - layout->Descent + 2;
       }
     } else {
-      Box->BeginText(layout, layout->Line, text);
+      shown = ShownText(text);
+      Box->BeginText(layout, layout->Line, shown.c_str());
       layout->MainColor = kLineColor;
       layout->PenX += kLineIndent;
     }

@@ -324,6 +324,9 @@ class TScnPlay {
   void StartTextLine(tagWINPAGE* page);
   void DrawTextRecord(tagTXTLAYOUT* layout);
   void DrawTextLine(tagTXTLAYOUT* layout, const char* text);
+  // A stored text line as typing shows it: without inline codes, ruby and link-word markup,
+  // ruby words by their base characters.
+  static std::string ShownText(const char* text);
   void FreeLinkWords();
   void HoverLinkWord(int32_t x, int32_t y);  // the link-word half of the hover test
   void HighlightLinkWord();

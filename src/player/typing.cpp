@@ -345,6 +345,50 @@ void TScnPlay::DrawTextLine(tagTXTLAYOUT* layout, const char* text) {
   Dirty = true;
 }
 
+std::string TScnPlay::ShownText(const char* t) {
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    const char c = t[pos];
+    if (c == 0 || (IsLead(c) && t[pos + 1] == 0)) break;
+    if (IsLead(c)) {
+      out.append(t + pos, 2);
+      pos += 2;
+      continue;
+    }
+    int32_t d1 = 0, d2 = 0;
+    uint16_t ruby[kMaxRuby + 1] = {};
+    if (c == '/') {
+      pos += t[pos + 1] ? 2 : 1;
+    } else if (c == '[' && ReadDigits(t, pos + 1, true, d1, d2)) {
+      // A ruby word: its reading, then d1 base characters (single bytes among them are passed over).
+      pos += 3;
+      CollectRuby(t, pos, ']', ruby);
+      for (int32_t remaining = d1; remaining > 0 && t[pos] != 0;) {
+        if (!IsLead(t[pos])) {
+          ++pos;
+          continue;
+        }
+        if (t[pos + 1] == 0) break;
+        out.append(t + pos, 2);
+        pos += 2;
+        --remaining;
+      }
+    } else if (c == '<' && ReadDigits(t, pos + 1, false, d1, d2)) {
+      pos += 3;
+      CollectRuby(t, pos, '>', ruby);
+    } else if (c == '[') {
+      pos += t[pos + 1] == 'L' ? 2 : 1;  // the start of a link word
+    } else if (c == ']' || c == '<') {
+      ++pos;
+    } else {
+      out.push_back(c);
+      ++pos;
+    }
+  }
+  return out;
+}
+
 void TScnPlay::FreeLinkWords() {
   LinkWords.clear();
   CaptureWord.reset();

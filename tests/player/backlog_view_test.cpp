@@ -142,6 +142,31 @@ TEST_F(BacklogView, OpensOverTheDarkenedScreenWithTheNewestPage) {
   EXPECT_EQ(box.TextColorIndex, 15);
 }
 
+TEST_F(BacklogView, LinesShowAsTypedWithoutTheirMarkup) {
+  struct Case {
+    std::string stored;
+    std::vector<uint16_t> drawn;
+  };
+  const std::vector<Case> cases = {
+      {"a/nb/r", {'a', 'b'}},
+      {"x/cy/", {'x', 'y'}},
+      // A ruby word: reading めぶ over the two base characters 芽吹, then く.
+      {"[22\x82\xdf\x82\xd4]\x89\xe8\x90\x81\x82\xad", {0x89E8, 0x9081, 0x82AD}},
+      {"[L\x8c\xea]c", {0x8CEA, 'c'}},  // a link word
+      {"<12\x82\xa0\x82\xa2>e", {'e'}},
+  };
+  std::vector<uint16_t> want;
+  for (const Case& c : cases) {
+    player->AddBacklogLine(c.stored);
+    want.insert(want.end(), c.drawn.begin(), c.drawn.end());
+  }
+  glyphs.calls.clear();
+  player->OpenBacklog();
+  std::vector<uint16_t> asked;
+  for (const auto& call : glyphs.calls) asked.push_back(call.code);
+  EXPECT_EQ(asked, want);
+}
+
 TEST_F(BacklogView, TheBarButtonsScrollOneLine) {
   Lines(30);
   player->OpenBacklog();
