@@ -277,6 +277,18 @@ uint32_t Host::TexturePixel(int x, int y) const {
   return v & 0xFFFFFF;
 }
 
+const uint32_t* Host::Picture() const { return impl_->pixels.data(); }
+
+void Host::ShowInPlace(const uint32_t* pixels) {
+  if (!impl_->texture) return;
+  SDL_UpdateTexture(impl_->texture, nullptr, pixels ? pixels : impl_->pixels.data(), kWidth * 4);
+  ShowTexture();
+}
+
+bool Host::WindowShown() const {
+  return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0;
+}
+
 SDL_Window* Host::SdlWindow() const { return impl_->window; }
 
 bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {

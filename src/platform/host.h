@@ -103,6 +103,13 @@ class Host : public Window, public Screen {
   void ShowTexture();
   // Reads back the texture's pixel at (x, y) as 0xRRGGBB; for tests of the upload.
   uint32_t TexturePixel(int x, int y) const;
+  // The picture last presented: 800x600 pixels 0xRRGGBB, rows top-down.
+  const uint32_t* Picture() const;
+  // Shows `pixels` (as Picture) in the window in place of the presented picture, which stays
+  // kept; null shows the presented picture again. For what is drawn over the game for a while.
+  void ShowInPlace(const uint32_t* pixels);
+  // The window exists and is on the screen.
+  bool WindowShown() const;
   SDL_Window* SdlWindow() const;
 
  private:
