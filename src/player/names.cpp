@@ -121,8 +121,27 @@ void TScnPlay::DrawWindowExtras() {
       nameLayout->Text = nullptr;  // the text belongs to the other layout
     }
   }
-  if (TDIBUnit* face = layout->FacePicture) Box->DrawUnit(nullptr, face, face->X, face->Y);
+  if (TDIBUnit* face = layout->FacePicture) DrawFace(layout, face);
   Dirty = true;
+}
+
+void TScnPlay::DrawFace(tagTXTLAYOUT* layout, TDIBUnit* face) {
+  if (!face->Pixels || face->Width <= 0 || face->Height <= 0) return;
+  if (!Bg || face->X < 0 || face->Y < 0 || face->X + face->Width > Bg->Width || face->Y + face->Height > Bg->Height) {
+    Box->DrawUnit(nullptr, face, face->X, face->Y);  // partly off the scene: nothing to compose over
+    return;
+  }
+  // The face is drawn at every typing step: a translucent one must be composed over the scene
+  // and the window, never over its own last drawing.
+  if (!FaceBack || FaceBack->Width != face->Width || FaceBack->Height != face->Height) {
+    FaceBack = std::make_unique<TDIBUnit>();
+    FaceBack->Allocate(face->Width, face->Height, 24);
+  }
+  Box->CopyRect(FaceBack.get(), 0, 0, Bg, {face->X, face->Y, face->Width, face->Height});
+  if (!Frameless && layout->WindowPicture)
+    Box->DrawUnit(FaceBack.get(), layout->WindowPicture, layout->WindowX - face->X, layout->WindowY - face->Y);
+  Box->DrawUnit(FaceBack.get(), face, 0, 0);
+  Box->DrawUnit(nullptr, FaceBack.get(), face->X, face->Y);
 }
 
 void TScnPlay::RestoreSpeakerName(const std::string& name) {

@@ -382,6 +382,8 @@ class TScnPlay {
   void DoSpeakerRecord(const ScenarioRecord& r);
   void LoadFace(tagTXTLAYOUT* layout, const std::string& face);
   void DrawWindowExtras();
+  // A layout's face composed over what lies behind it: the window picture over "Bg".
+  void DrawFace(tagTXTLAYOUT* layout, TDIBUnit* face);
   void RestoreSpeakerName(const std::string& name);
 
   // --- Work surfaces, layers and scene ---
@@ -645,6 +647,7 @@ class TScnPlay {
   TDIBUnit* Msg = nullptr;
   TDIBUnit* Work = nullptr;
   TDIBUnit* Fade = nullptr;
+  std::unique_ptr<TDIBUnit> FaceBack;  // what lies behind the face, made again for each drawing
   TDIBUnit* LayerUnits[kLayerCount] = {};
   TDIBUnit* RuleMask = nullptr;
   // Sprite animations of the scene.

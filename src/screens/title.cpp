@@ -1,9 +1,13 @@
 // The title screen: the opening movie at the first start, then the title picture with its menu
 // and the title music. Every way back to the title goes through GoToTitle.
+#include <memory>
+
+#include "graphics/dibbox.h"
 #include "menus/tmenuman.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "player/scnplay.h"
+#include "resources/dibunit.h"
 #include "screens/title.h"
 #include "shell/main.h"
 
@@ -60,6 +64,15 @@ void TMainForm::TitleStep() {
       // The menu is kept while the title is left for the load screen, the settings or a continue.
       if (!FTitleMenu) FTitleMenu = FPlayer->LoadMenu(titlescreen::kTitleMenu);
       if (FTitleMenu) {
+        // The buttons are translucent and the menu has no background of its own: every drawing
+        // composes them over the title picture kept here, never over their last drawing.
+        if (!FTitleMenu->GetBackground()) {
+          auto behind = std::make_unique<TDIBUnit>();
+          behind->Allocate(kClientWidth, kClientHeight, 24);
+          FBox->GetRect(behind.get(), nullptr, {0, 0, kClientWidth, kClientHeight});
+          FTitleMenu->SavedScreen = std::move(behind);
+          FTitleMenu->DrawTarget = FTitleMenu->SavedScreen.get();
+        }
         FTitleMenu->SetItemEnabled(tmContinue, platform::FileExists(titlescreen::kQuickSave));
         FTitleMenu->SetLocked(false);
         FTitleMenu->OnSelect = [this](TMenuMan*, int32_t index) { TitleMenuSelect(index); };

@@ -29,6 +29,7 @@ class SpeakerTest : public AttachedPlayerTest {
         {"DATA", "N_SEL.BMP", WriteBM(Solid(452, 52, 32, 90, 90, 90))},
         {"FACE", "a.bmp", WriteBM(Solid(100, 120, 24, 11, 22, 33, 20, 300))},
         {"FACE", "b.bmp", WriteBM(Solid(50, 60, 24, 44, 55, 66, 20, 300))},
+        {"FACE", "c.bmp", WriteBM(Solid(40, 40, 32, 250, 0, 0, 36, 440, 128))},  // translucent, over the window
         {"DATA", "NAMES.mbf", testsupport::WriteMBF({
              {"clear", WriteBM(Solid(200, 30, 24, 1, 1, 1, 260, 430))},
              {kAlice, WriteBM(Solid(120, 30, 24, 77, 88, 99, 260, 430))},
@@ -157,6 +158,20 @@ TEST_F(SpeakerTest, FaceIsDrawnReplacedAndRemoved) {
   EXPECT_STREQ(page->SpeakerName, "");
   EXPECT_STREQ(page->FaceName, "");
   EXPECT_EQ(Pixel(nullptr, 20, 300), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SpeakerTest, TranslucentFaceLooksTheSameAtEveryStep) {
+  Speaker(kAlice, "c");
+  ASSERT_NE(layout->FacePicture, nullptr);
+  ASSERT_NE(layout->WindowPicture, nullptr);
+  // The screen as the window's opening leaves it: the window over the scene.
+  box.AlphaComposite(nullptr, player->Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
+  player->DrawWindowExtras();
+  const std::vector<int> first = Pixel(nullptr, 50, 450);
+  EXPECT_TRUE(Near(first, {170, 45, 45})) << "half the face over the window's grey";
+  for (int step = 0; step < 5; ++step) player->DrawWindowExtras();
+  EXPECT_EQ(Pixel(nullptr, 50, 450), first);
+  EXPECT_EQ(Pixel(nullptr, 30, 450), (std::vector<int>{90, 90, 90})) << "beside the face the window stays";
 }
 
 TEST_F(SpeakerTest, MissingFaceShowsTheArchiveMessageAndDrawsNothing) {
