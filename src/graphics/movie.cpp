@@ -2,6 +2,7 @@
 #include "graphics/movie.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "graphics/dibbox.h"
 #include "platform/screen.h"
@@ -62,6 +63,16 @@ bool TDIBBox::InitDirectDraw(platform::Screen* window, int32_t width, int32_t he
 
 bool TDIBBox::ReleaseDirectDraw() {
   tagMOVIESTATE& m = MovieState();
+  // The movie's last picture becomes the screen's, so that whatever follows (the next screen, a
+  // cross-fade) starts from what the window shows, not from the screen under the movie.
+  TDIBUnit* screen = ScreenUnit.get();
+  if (m.Shown && screen && screen->Pixels && screen->BytesPerPixel == 3 && screen->Width == m.OffWidth &&
+      screen->Height == m.OffHeight && m.OffScreen.size() >= size_t(m.OffStride) * size_t(m.OffHeight)) {
+    for (int32_t r = 0; r < m.OffHeight; ++r)
+      std::memcpy(screen->Pixels + size_t(r) * size_t(screen->Stride), m.OffScreen.data() + size_t(r) * size_t(m.OffStride),
+                  size_t(m.OffWidth) * 3);
+  }
+  m.Shown = false;
   m.OffScreen.clear();
   m.OffScreen.shrink_to_fit();
   m.OffWidth = m.OffHeight = m.OffStride = 0;
@@ -153,6 +164,8 @@ void TDIBBox::UpdateMovie() {
   if (!m.Output || !m.Window || !m.SampleReady) return;  // no output: the stream still runs
   const int32_t w = std::min(ScreenWidth, m.OffWidth), h = std::min(ScreenHeight, m.OffHeight);
   if (w <= 0 || h <= 0) return;
-  if (m.Stream->Blit(m.OffScreen.data(), m.OffWidth, m.OffHeight, m.OffStride))
+  if (m.Stream->Blit(m.OffScreen.data(), m.OffWidth, m.OffHeight, m.OffStride)) {
     m.Window->Present(m.OffScreen.data(), m.OffWidth, m.OffHeight, m.OffStride, 0, 0, w, h);
+    m.Shown = true;
+  }
 }

@@ -66,6 +66,7 @@ struct tagMOVIESTATE {
   platform::Screen* Window = nullptr;
   bool Output = false;
   std::vector<uint8_t> OffScreen;
+  bool Shown = false;  // a picture of the movie reached the window
   int32_t OffWidth = 0;
   int32_t OffHeight = 0;
   int32_t OffStride = 0;

@@ -76,12 +76,15 @@ TEST_F(MovieShell, TheGameMoviePlaysToItsEndOverFramesAndTheGameGoesOn) {
   EXPECT_GE(frames, 12);
   EXPECT_LE(frames, 16);
 
-  // Every picture of the movie reached the window, stretched over all of it, in order; then the
-  // window showed the scene again.
+  // Every picture of the movie reached the window, stretched over all of it, in order. The last
+  // one stays: it became the screen's, so the scene under the movie never shows again and what
+  // follows starts from it.
   std::vector<int> shown = WholePictures(before);
   ASSERT_GE(shown.size(), 9u);
-  EXPECT_EQ(shown.back(), 9);
-  shown.pop_back();
+  for (int blue : shown) EXPECT_NE(blue, 9) << "the scene under the movie showed";
+  EXPECT_NEAR(form->FBox->ScreenUnit->Pixels[0], 200, 12);
+  EXPECT_NEAR(form->FBox->ScreenUnit->Pixels[size_t(form->FBox->ScreenUnit->Stride) * 599 + 799 * 3], 200, 12);
+  while (shown.size() > 1 && shown.back() == shown[shown.size() - 2]) shown.pop_back();  // shown again whole
   EXPECT_NEAR(shown.front(), 20, 12);
   EXPECT_NEAR(shown.back(), 200, 12);
   for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]);
