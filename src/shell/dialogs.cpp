@@ -69,6 +69,13 @@ void TMainForm::CloseConfirmDialog() {
     RestoreScreen(true);
     RequestRedraw();
   }
+  // The menu that comes back follows the pointer where it is now, not where it was clicked.
+  TMenuMan* back = FMode == smTitle ? FTitleMenu.get() : FMode == smGame ? FWinMenu.get() : nullptr;
+  if (back) {
+    back->HitTest(FLastX, FLastY);
+    back->Draw();
+    RequestRedraw();
+  }
   if (FPlayer) FPlayer->SetSuspended(FDialogSuspended);
 }
 
