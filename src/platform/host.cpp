@@ -277,11 +277,25 @@ uint32_t Host::TexturePixel(int x, int y) const {
   return v & 0xFFFFFF;
 }
 
-const uint32_t* Host::Picture() const { return impl_->pixels.data(); }
+void Host::ReadPicture(uint32_t* out) const {
+  void* at = nullptr;
+  int pitch = 0;
+  if (!impl_->texture || SDL_LockTexture(impl_->texture, nullptr, &at, &pitch) != 0) {
+    std::fill(out, out + size_t(kWidth) * kHeight, 0u);
+    return;
+  }
+  for (int row = 0; row < kHeight; ++row)
+    std::memcpy(out + size_t(row) * kWidth, static_cast<const uint8_t*>(at) + size_t(row) * size_t(pitch), kWidth * 4);
+  SDL_UnlockTexture(impl_->texture);
+}
 
 void Host::ShowInPlace(const uint32_t* pixels) {
-  if (!impl_->texture) return;
-  SDL_UpdateTexture(impl_->texture, nullptr, pixels ? pixels : impl_->pixels.data(), kWidth * 4);
+  void* at = nullptr;
+  int pitch = 0;
+  if (!impl_->texture || SDL_LockTexture(impl_->texture, nullptr, &at, &pitch) != 0) return;
+  for (int row = 0; row < kHeight; ++row)
+    std::memcpy(static_cast<uint8_t*>(at) + size_t(row) * size_t(pitch), pixels + size_t(row) * kWidth, kWidth * 4);
+  SDL_UnlockTexture(impl_->texture);
   ShowTexture();
 }
 

@@ -103,10 +103,9 @@ class Host : public Window, public Screen {
   void ShowTexture();
   // Reads back the texture's pixel at (x, y) as 0xRRGGBB; for tests of the upload.
   uint32_t TexturePixel(int x, int y) const;
-  // The picture last presented: 800x600 pixels 0xRRGGBB, rows top-down.
-  const uint32_t* Picture() const;
-  // Shows `pixels` (as Picture) in the window in place of the presented picture, which stays
-  // kept; null shows the presented picture again. For what is drawn over the game for a while.
+  // The picture the window shows into `out`: 800x600 pixels 0xRRGGBB, rows top-down.
+  void ReadPicture(uint32_t* out) const;
+  // Shows `pixels` (as ReadPicture gives them) in the window, as a presented picture would be.
   void ShowInPlace(const uint32_t* pixels);
   // The window exists and is on the screen.
   bool WindowShown() const;

@@ -168,14 +168,15 @@ MessageAnswer SdlMessageBoxes::Show(const std::string& text, const std::string& 
     if (!scripted_ && ShowsNothing()) return Dismissed(buttons);
     // Over the game: the box is drawn over the picture last presented, which comes back after.
     MessageBoxLayout layout = drawer.Lay(text, shownCaption, buttons, Host::kWidth, Host::kHeight, true);
-    std::vector<uint32_t> frame(size_t(Host::kWidth) * Host::kHeight);
+    std::vector<uint32_t> game(size_t(Host::kWidth) * Host::kHeight), frame(game.size());
+    host_->ReadPicture(game.data());
     ArrowWhileShown arrow;
     const MessageAnswer answer = RunBox(layout, buttons, 0, [&](int focused, int hovered) {
-      std::copy(host_->Picture(), host_->Picture() + frame.size(), frame.begin());
+      frame = game;
       drawer.Draw(layout, frame.data(), Host::kWidth, Host::kHeight, focused, hovered);
       host_->ShowInPlace(frame.data());
     });
-    host_->ShowInPlace(nullptr);
+    host_->ShowInPlace(game.data());
     return answer;
   }
 
