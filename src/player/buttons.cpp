@@ -217,12 +217,20 @@ void TScnPlay::RemoveButton(const std::string& label) {
     ReleaseButton(b);
     if (FocusedButton == b) FocusedButton = nullptr;
     if (LastSelectedButton == b) LastSelectedButton = nullptr;
+    if (b->Recorded) DropButtonRecord(size_t(std::count_if(ButtonList.begin(), it, [](const auto& o) { return o->Recorded; })));
     ButtonList.erase(it);
   }
   HoveredButton = nullptr;
   if (ButtonList.empty()) FocusedButton = nullptr;
-  // The save records are not moved: the count covers the first records only.
-  State.ButtonCount = int32_t(std::min(ButtonList.size(), SavedStateBlock::kButtonRecords));
+}
+
+// The records of the later buttons move up, so that a loaded game rebuilds the live buttons.
+void TScnPlay::DropButtonRecord(size_t index) {
+  const size_t count = size_t(std::clamp(State.ButtonCount, int32_t(0), int32_t(SavedStateBlock::kButtonRecords)));
+  if (index >= count) return;
+  for (size_t j = index; j + 1 < count; ++j) State.Buttons[j] = State.Buttons[j + 1];
+  State.Buttons[count - 1] = tagBUTTONSAVE{};
+  State.ButtonCount = int32_t(count - 1);
 }
 
 void TScnPlay::FreeButtons() {

@@ -87,21 +87,48 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
   }
   if (!Box) return;
 
-  if (kind == 'M' || kind == 'A' || kind == 'O') {
+  static constexpr char kLetters[] = "MAO";  // a picture set, an animation, a cell group
+  const int32_t kinds[] = {ButtonPicture, ButtonAnim, ButtonCellGroup};
+  const char* letter = kind ? std::strchr(kLetters, kind) : nullptr;
+  button->Recorded = save != nullptr;
+  bool made = false;
+  if (letter) {
     button->Name = tail.substr(1);
-    if (save) PutSjisField(save->Name, sizeof save->Name, button->Name);
+    button->Kind = kinds[letter - kLetters];
+    if (save) {
+      PutSjisField(save->Name, sizeof save->Name, button->Name);
+      save->Kind = int16_t(button->Kind);
+    }
+    made = PlaceButton(std::move(button));
+  } else {
+    button->Name = tail;
+    if (save) PutSjisField(save->Name, sizeof save->Name, tail);
+    made = MakeTextButton(std::move(button), save);
   }
-  switch (kind) {
-    case 'M': {
-      if (save) save->Kind = ButtonPicture;
-      button->Kind = ButtonPicture;
-      if (!DataArchive || !DataArchive->Find(button->Name)) return;
+  // A button that could not be made gives its record back, so that a loaded game does not
+  // rebuild it in place of a later one.
+  if (!made && save) State.ButtonCount = int32_t(save - State.Buttons);
+}
+
+TBal* TScnPlay::ButtonAnimationFile(const std::string& name) {
+  TBal* bal = Box->FindBal(name);
+  if (!bal && DataArchive && DataArchive->Find("DATA\\" + name)) {
+    bal = Box->AddBal(DataArchive->Handle, name);
+    DataArchive->Detach();  // the file closed the handle
+  }
+  return bal;
+}
+
+bool TScnPlay::PlaceButton(std::unique_ptr<tagSBUTTON> button) {
+  switch (button->Kind) {
+    case ButtonPicture: {
+      if (!DataArchive || !DataArchive->Find(button->Name)) return false;
       TMBF* set = Box->AddMBF(DataArchive->Path, DataArchive->Handle, button->Name);
       DataArchive->Detach();  // the set closed the handle
       TDIBUnit* normal = set ? set->PictureAt(1) : nullptr;
       if (!normal) {  // a set without its normal picture makes no button
         if (set) Box->DeleteMBF(set);
-        return;
+        return false;
       }
       button->PictureSet = set;
       const int32_t px = normal->X + button->X, py = normal->Y + button->Y;
@@ -110,19 +137,11 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
       button->Top = py;
       button->Right = px + normal->Width;
       button->Bottom = py + normal->Height;
-      Dirty = true;
-      AddButton(std::move(button));
-      return;
+      break;
     }
-    case 'A': {
-      if (save) save->Kind = ButtonAnim;
-      button->Kind = ButtonAnim;
-      TBal* bal = Box->FindBal(button->Name);
-      if (!bal && DataArchive && DataArchive->Find("DATA\\" + button->Name)) {
-        bal = Box->AddBal(DataArchive->Handle, button->Name);
-        DataArchive->Detach();  // the file closed the handle
-      }
-      if (!bal) return;
+    case ButtonAnim: {
+      TBal* bal = ButtonAnimationFile(button->Name);
+      if (!bal) return false;
       button->Bal = bal;
       button->Anim = std::make_unique<SOANM>();
       button->Anim->SetBal(bal);
@@ -131,37 +150,29 @@ void TScnPlay::DoButtonRecord(const ScenarioRecord& r) {
       button->Anim->Y = button->Y;
       button->Anim->Sequence = 0;
       button->Anim->Frame = 0;
-      button->Anim->Wait = -1;
-      AddButton(std::move(button));
-      return;
+      button->Anim->Wait = -1;  // runs from the next animation tick
+      break;
     }
-    case 'O': {
-      if (save) save->Kind = ButtonCellGroup;
-      button->Kind = ButtonCellGroup;
+    case ButtonCellGroup: {
       TBal* bal = Box->FindBal(button->Name);
-      if (!bal) return;
+      if (!bal) return false;
       button->Bal = bal;
       Box->DrawGroup(nullptr, bal, 0, button->X, button->Y);
-      Dirty = true;
-      AddButton(std::move(button));
-      return;
+      break;
     }
     default:
-      button->Name = tail;
-      if (save) PutSjisField(save->Name, sizeof save->Name, tail);
-      MakeTextButton(std::move(button), save);
-      return;
+      return false;
   }
+  Dirty = true;
+  AddButton(std::move(button));
+  return true;
 }
 
 // A text button in the layout named by the button: its window picture with the label, placed
 // at the picture's position plus the text-button origin, which then moves on by its step.
-void TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save) {
-  tagTXTLAYOUT* layout = Box->FindLayout(button->Name);
-  if (!layout) return;
-  tagTXTLAYOUT* focusLayout = Box->FindLayout(button->Name + "F");
-  if (!focusLayout) focusLayout = layout;  // without its focus layout the button uses its own twice
-  if (!layout->WindowPicture || !focusLayout->WindowPicture) return;  // nothing to draw the label into
+bool TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save) {
+  tagTXTLAYOUT *layout = nullptr, *focusLayout = nullptr;
+  if (!TextButtonLayouts(button->Name, layout, focusLayout)) return false;
 
   button->X = layout->WindowX + TextButtonX;
   button->Y = layout->WindowY + TextButtonY;
@@ -172,20 +183,7 @@ void TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE*
   TextButtonX = int16_t(TextButtonX + TextButtonStepX);
   TextButtonY = int16_t(TextButtonY + TextButtonStepY);
 
-  button->Layout = layout;
-  button->NormalPicture = layout->WindowPicture->Clone();
-  button->FocusedPicture = focusLayout->WindowPicture->Clone();
-  Box->BeginText(layout, 0, button->Label.c_str());
-  layout->MainColor = 6;
-  Box->DrawLayoutText(button->FocusedPicture.get(), layout);
-  layout->Text = nullptr;  // the label goes with the button
-  Box->BeginText(focusLayout, 0, button->Label.c_str());
-  focusLayout->MainColor = 15;
-  Box->DrawLayoutText(button->NormalPicture.get(), focusLayout);
-  focusLayout->Text = nullptr;
-
-  ChoiceTexts.push_back(button->Label);
-  Box->TextColorIndex = 15;
+  DrawTextButtonPictures(*button, layout, focusLayout);
 
   button->Left = button->X;
   button->Top = button->Y;
@@ -204,6 +202,60 @@ void TScnPlay::MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE*
   UnfocusButton();
   Box->AlphaComposite(nullptr, Work, made->NormalPicture.get(), made->X, made->Y);
   Dirty = true;
+  return true;
+}
+
+bool TScnPlay::TextButtonLayouts(const std::string& name, tagTXTLAYOUT*& layout, tagTXTLAYOUT*& focusLayout) {
+  layout = Box->FindLayout(name);
+  if (!layout) return false;
+  focusLayout = Box->FindLayout(name + "F");
+  if (!focusLayout) focusLayout = layout;  // without its focus layout the button uses its own twice
+  return layout->WindowPicture && focusLayout->WindowPicture;  // else nothing to draw the label into
+}
+
+// The label in colour 6 on the button layout's window picture (focused) and in colour 15 on
+// the focus layout's (normal); the label joins the choice texts.
+void TScnPlay::DrawTextButtonPictures(tagSBUTTON& button, tagTXTLAYOUT* layout, tagTXTLAYOUT* focusLayout) {
+  button.Layout = layout;
+  button.NormalPicture = layout->WindowPicture->Clone();
+  button.FocusedPicture = focusLayout->WindowPicture->Clone();
+  Box->BeginText(layout, 0, button.Label.c_str());
+  layout->MainColor = 6;
+  Box->DrawLayoutText(button.FocusedPicture.get(), layout);
+  layout->Text = nullptr;  // the label goes with the button
+  Box->BeginText(focusLayout, 0, button.Label.c_str());
+  focusLayout->MainColor = 15;
+  Box->DrawLayoutText(button.NormalPicture.get(), focusLayout);
+  focusLayout->Text = nullptr;
+
+  ChoiceTexts.push_back(button.Label);
+  Box->TextColorIndex = 15;
+}
+
+void TScnPlay::RebuildButton(const tagBUTTONSAVE& rec) {
+  auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
+  auto button = std::make_unique<tagSBUTTON>();
+  button->Name = text(rec.Name, sizeof rec.Name);
+  button->Label = text(rec.Label, sizeof rec.Label);
+  button->Target = text(rec.Target, sizeof rec.Target);
+  button->X = rec.X;
+  button->Y = rec.Y;
+  button->Left = rec.Left;
+  button->Top = rec.Top;
+  button->Right = rec.Right;
+  button->Bottom = rec.Bottom;
+  button->Kind = rec.Kind;
+  button->Recorded = true;
+  if (rec.Kind != ButtonText) {
+    PlaceButton(std::move(button));
+    return;
+  }
+  tagTXTLAYOUT *layout = nullptr, *focusLayout = nullptr;
+  if (!TextButtonLayouts(button->Name, layout, focusLayout)) return;
+  DrawTextButtonPictures(*button, layout, focusLayout);
+  tagSBUTTON* made = button.get();
+  AddButton(std::move(button));
+  if (Work) Box->AlphaComposite(nullptr, Work, made->NormalPicture.get(), made->X, made->Y);
 }
 
 // '?': [label][target]: a text button in the layout "SELECT" + its number, at the origin 0, 0.
@@ -231,7 +283,8 @@ void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
     PutSjisField(save->Label, sizeof save->Label, button->Label);
     PutSjisField(save->Target, sizeof save->Target, button->Target);
   }
-  MakeTextButton(std::move(button), save);
+  button->Recorded = save != nullptr;
+  if (!MakeTextButton(std::move(button), save) && save) State.ButtonCount = int32_t(save - State.Buttons);
 }
 
 // 'B': [i16 register][file "." cell][target][label]: a button made of one cell of an animation

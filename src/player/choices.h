@@ -35,6 +35,7 @@ struct tagSBUTTON {
   int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
   int32_t Kind = ButtonText;
   int32_t Register = 0;  // multi-cell: the register that receives the part index
+  bool Recorded = false;  // holds a save record: the records follow the recorded buttons in order
   tagTXTLAYOUT* Layout = nullptr;
   std::unique_ptr<TDIBUnit> NormalPicture;   // text buttons: the window picture with the label
   std::unique_ptr<TDIBUnit> FocusedPicture;  // in colour 15 and in colour 6

@@ -161,6 +161,7 @@ void TScnPlay::RestoreSpeakerName(const std::string& name) {
     if (TDIBUnit* pic = nameLayout->WindowPicture) Box->AlphaComposite(nullptr, Bg, pic, nameLayout->WindowX, nameLayout->WindowY);
     nameLayout->CharPos = 0;
     Box->BeginText(nameLayout, 0, name.c_str());
+    nameLayout->MainColor = 6;  // the colour the plate text is typed in
     DrawTextLine(nameLayout, name.c_str());
     nameLayout->Text = nullptr;
   } else if (page->SpeakerName[0] && layout) {

@@ -368,6 +368,8 @@ class TScnPlay {
   // Removes every button, restoring the screen under text buttons from "Work".
   void ClearButtons();
   void RemoveButton(const std::string& label);
+  // A button of a save record rebuilt by its kind and added; a missing resource drops it.
+  void RebuildButton(const tagBUTTONSAVE& record);
   // Frees every button without drawing.
   void FreeButtons();
   void FreeButtons(bool restoreScreen);  // true: ClearButtons
@@ -464,6 +466,15 @@ class TScnPlay {
   // cannot be read, is damaged, or names a scenario file the archive lacks. `beforeReplace`, when
   // given, runs once the file has been found good, right before the running game is cleared.
   bool LoadGame(const std::string& fileName, const std::function<void()>& beforeReplace = nullptr);
+  // The steps of a load that draw the scene again from the restored state.
+  void RestoreLayers();
+  void RestoreScriptMenu(const std::string& name, bool active, int32_t x, int32_t y);
+  void RestoreWindowPages();
+  void RestoreCurrentWindow();
+  void ReloadNamePlates();
+  void ReloadPartSets();
+  void ReloadSet(const std::string& name);  // "<name>.mbf" preloaded when the compositor lacks the set
+  void RestoreButtons();
   std::vector<uint8_t> SaveImage;  // the last file saved or loaded
   std::string ScriptMenuName;      // the name '.20' gave the first script menu
 
@@ -716,7 +727,16 @@ class TScnPlay {
   void CallScenarioEnd();
   // Buttons: the next save record (none beyond the last), the text-button drawing, the list.
   tagBUTTONSAVE* TakeButtonSaveRecord();
-  void MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save);
+  // False when the button's layouts are missing or lack their window pictures.
+  bool MakeTextButton(std::unique_ptr<tagSBUTTON> button, tagBUTTONSAVE* save);
+  bool TextButtonLayouts(const std::string& name, tagTXTLAYOUT*& layout, tagTXTLAYOUT*& focusLayout);
+  void DrawTextButtonPictures(tagSBUTTON& button, tagTXTLAYOUT* layout, tagTXTLAYOUT* focusLayout);
+  // A picture-set, animated or cell-group button drawn and added to the list; false (the button
+  // dropped) when its set or file is missing.
+  bool PlaceButton(std::unique_ptr<tagSBUTTON> button);
+  // The animation file of an animated button: the compositor's, else "DATA\" + name.
+  TBal* ButtonAnimationFile(const std::string& name);
+  void DropButtonRecord(size_t index);
   void AddButton(std::unique_ptr<tagSBUTTON> button);
   void ReleaseButton(tagSBUTTON* button);
   size_t HoveredIndex() const;  // the list size when none is hovered

@@ -27,6 +27,7 @@ void TScnPlay::MarkPagesNotDrawn() {
 
 void TScnPlay::OpenScriptMenu(const std::string& name) {
   ScriptMenu.reset();  // reports "MenuClose" for the menu it replaces
+  ScriptMenuName.clear();
   Owned<TMenuMan> menu = LoadMenu("Data\\" + name);
   if (!menu) return;
 
@@ -42,6 +43,7 @@ void TScnPlay::OpenScriptMenu(const std::string& name) {
   Dirty = true;
 
   menu->Path = name;
+  ScriptMenuName = name;  // what a save keeps to open the menu again
   menu->OnSelect = [this](TMenuMan* s, int32_t i) { ScriptMenuSelect(s, i); };
   menu->OnFocus = [this](TMenuMan* s, int32_t i) { ScriptMenuFocus(s, i); };
   menu->OnLeave = [this](TMenuMan* s, int32_t i) { ScriptMenuLeave(s, i); };
@@ -83,6 +85,7 @@ void TScnPlay::CloseScriptMenu() {
     }
     ScriptMenu.reset();
   }
+  ScriptMenuName.clear();
   MenuValue = 0;
   if (auto f = OnMenuValue) f(0);
 }
@@ -117,6 +120,7 @@ void TScnPlay::RedrawScriptMenus() {
 
 void TScnPlay::DeleteScriptMenus() {
   ScriptMenu.reset();
+  ScriptMenuName.clear();
   ScriptMenu2.reset();
 }
 

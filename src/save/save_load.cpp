@@ -10,6 +10,7 @@
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
 #include "graphics/txtlayout.h"
+#include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "platform/sjis.h"
@@ -116,174 +117,22 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   SetSkip(false);
   SetAutoMode(false);
   Countdown = 0;
+  ReloadNamePlates();
   LoadCursors();
 
-  // Picture layers 0-7 into "Bg"; the rule picture is not reloaded and nothing is marked seen.
-  for (int32_t i = 0; i < kLayerCount; ++i) {
-    tagLAYERINFO& rec = State.Layers[i];
-    if (rec.State != 1 || !Box || !PictureArchive) continue;
-    const std::string name = Field(rec.Name, sizeof rec.Name);
-    if (!PictureArchive->Find(name)) continue;
-    TDIBUnit* unit = Box->LoadUnitSized(PictureArchive->Handle, PictureArchive->EntrySize, "PIC" + std::to_string(i));
-    PictureArchive->Close();
-    if (!unit) continue;
-    LayerUnits[i] = unit;
-    if (Bg) Box->DrawUnit(Bg, unit, rec.X + unit->X, rec.Y + unit->Y);
-  }
-  if (Box && Bg) Box->DrawUnit(nullptr, Bg, 0, 0);
-
-  // Message windows: each page's frame, then its stored lines.
-  for (int32_t i = 0; Box && i < State.WindowCount; ++i) {
-    tagWINPAGE& page = State.Pages[i];
-    tagTXTLAYOUT* layout = PageLayout(&page);
-    if (!layout) continue;
-    Box->TextColorIndex = 15;
-    if (layout->WindowPicture) {
-      Box->AlphaComposite(nullptr, Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
-      WindowDrawn = true;
-    } else {
-      Box->DrawUnitHalf(nullptr, Bg, 0, 0);
-    }
-    layout->Line = 0;
-    layout->CharPos = 0;
-    TextColor = 15;
-    int32_t cursorX = layout->PenX, cursorY = layout->PenY;
-    size_t off = 0;
-    for (int32_t k = 0; k < page.RecordCount; ++k) {  // checked to lie inside the buffer
-      const size_t length = page.Buffer[off];
-      const std::string text(reinterpret_cast<const char*>(page.Buffer + off + 2),
-                             strnlen(reinterpret_cast<const char*>(page.Buffer + off + 2), length - 2));
-      Box->BeginText(layout, k, text.c_str());
-      layout->MainColor = int8_t(page.Buffer[off + 1]) == ScnCommand::Speaker ? 9 : 15;
-      DrawTextLine(layout, text.c_str());
-      layout->Text = nullptr;
-      cursorX = layout->PenX;
-      cursorY = layout->PenY;
-      Box->NewLine(layout);
-      off += length;
-    }
-    layout->PenX = cursorX;
-    layout->PenY = cursorY;
-  }
-
-  // The current window.
-  CurrentPage = nullptr;
-  if (Box && State.WindowCount > 0) {
-    CurrentPage = &State.Pages[State.CurrentWindow];
-    Layout = PageLayout(CurrentPage);
-    if (Layout) {
-      Box->SelectLayout(Layout);
-      if (!Layout->WindowPicture) {
-        Frameless = true;
-        WindowShown = false;
-      } else {
-        Frameless = false;
-        WindowShown = true;
-        const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
-        if (!speaker.empty()) {
-          TDIBUnit* plate = NamePlates ? NamePlates->FindPicture(speaker) : nullptr;
-          if (plate) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
-          else RestoreSpeakerName(speaker);
-        }
-        const std::string face = PageText(CurrentPage->FaceName, sizeof CurrentPage->FaceName);
-        if (!face.empty()) {
-          LoadFace(Layout, face);
-          // Drawn at once: the next typing step would be the first to draw it.
-          if (TDIBUnit* unit = Layout->FacePicture) Box->DrawUnit(nullptr, unit, unit->X, unit->Y);
-        }
-        if (auto f = OnWindowDrawn) f(this);
-        NotifyWindowState();
-      }
-    }
-  }
+  RestoreLayers();
+  const uint8_t* menu = img + save::kCallStackOffset + depth * save::kPlaceRecordSize;
+  std::string menuName;
+  save::FieldText(menu, save::kMenuNameSize, menuName);
+  RestoreScriptMenu(menuName, menu[save::kMenuActiveOffset] == 1, GetS32(menu + save::kMenuXOffset),
+                    GetS32(menu + save::kMenuYOffset));
+  RestoreWindowPages();
+  RestoreCurrentWindow();
   if (auto f = OnFileChange) f(ScenarioName);
   if (Box && Work) Box->CopyUnit(Work, nullptr);
-
-  // Overlay parts: cell groups and pictures of files and sets still loaded.
-  for (int32_t i = 0; Box && i < State.PartCount; ++i) {
-    const tagOVERLAYPART& part = State.Parts[i];
-    const std::string first = Field(part.SetName, sizeof part.SetName);
-    const std::string second = Field(part.ItemName, sizeof part.ItemName);
-    if (part.Type == 0) {
-      if (TBal* bal = Box->FindBal(first)) Box->DrawGroupByName(nullptr, bal, second, 0, 0);
-    } else if (part.Type == 1) {
-      TMBF* set = Box->FindMBF(first);
-      TDIBUnit* pic = set ? set->FindPicture(second) : nullptr;
-      if (pic) Box->DrawUnit(nullptr, pic, pic->X, pic->Y);
-    }
-  }
-
-  // Choice buttons from their records.
-  for (int32_t i = 0; Box && i < State.ButtonCount; ++i) {
-    const tagBUTTONSAVE& rec = State.Buttons[i];
-    auto button = std::make_unique<tagSBUTTON>();
-    button->Name = Field(rec.Name, sizeof rec.Name);
-    button->Label = Field(rec.Label, sizeof rec.Label);
-    button->Target = Field(rec.Target, sizeof rec.Target);
-    button->X = rec.X;
-    button->Y = rec.Y;
-    button->Left = rec.Left;
-    button->Top = rec.Top;
-    button->Right = rec.Right;
-    button->Bottom = rec.Bottom;
-    button->Kind = rec.Kind;
-    switch (rec.Kind) {
-      case ButtonCellGroup: {
-        TBal* bal = Box->FindBal(button->Name);
-        if (!bal) break;
-        button->Bal = bal;
-        Box->DrawGroup(nullptr, bal, 0, button->X, button->Y);
-        AddButton(std::move(button));
-        break;
-      }
-      case ButtonPicture: {
-        if (!DataArchive || !DataArchive->Find(button->Name)) break;
-        TMBF* set = Box->AddMBF(DataArchive->Path, DataArchive->Handle, button->Name);
-        DataArchive->Detach();
-        // Picture 1 is the normal look, as when the button was made.
-        TDIBUnit* normal = set ? set->PictureAt(1) : nullptr;
-        if (!normal) {
-          if (set) Box->DeleteMBF(set);
-          break;
-        }
-        button->PictureSet = set;
-        const int32_t px = normal->X + button->X, py = normal->Y + button->Y;
-        Box->DrawUnit(nullptr, normal, px, py);
-        button->Left = px;
-        button->Top = py;
-        button->Right = px + normal->Width;
-        button->Bottom = py + normal->Height;
-        AddButton(std::move(button));
-        break;
-      }
-      case ButtonText: {
-        tagTXTLAYOUT* layout = Box->FindLayout(button->Name);
-        if (!layout) break;
-        tagTXTLAYOUT* focusLayout = Box->FindLayout(button->Name + "F");
-        if (!focusLayout) focusLayout = layout;
-        if (!layout->WindowPicture || !focusLayout->WindowPicture) break;
-        button->Layout = layout;
-        button->NormalPicture = layout->WindowPicture->Clone();
-        button->FocusedPicture = focusLayout->WindowPicture->Clone();
-        Box->BeginText(layout, 0, button->Label.c_str());
-        layout->MainColor = 6;
-        Box->DrawLayoutText(button->FocusedPicture.get(), layout);
-        layout->Text = nullptr;
-        Box->BeginText(focusLayout, 0, button->Label.c_str());
-        focusLayout->MainColor = 15;
-        Box->DrawLayoutText(button->NormalPicture.get(), focusLayout);
-        focusLayout->Text = nullptr;
-        Box->TextColorIndex = 15;
-        ChoiceTexts.push_back(button->Label);
-        tagSBUTTON* made = button.get();
-        AddButton(std::move(button));
-        if (Work) Box->AlphaComposite(nullptr, Work, made->NormalPicture.get(), made->X, made->Y);
-        break;
-      }
-      default:
-        break;  // animated and multi-cell buttons are not rebuilt
-    }
-  }
+  ReloadPartSets();
+  DrawRecordedParts();
+  RestoreButtons();
 
   SetSkip(false);
   WindowHiddenByUser = false;
@@ -301,4 +150,158 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   if (auto f = OnWindowToggle) f(true);
   SwallowNextPress = true;
   return true;
+}
+
+// Picture layers 0-7 into "Bg", then "Bg" onto the screen; the rule picture is not reloaded
+// and nothing is marked seen.
+void TScnPlay::RestoreLayers() {
+  for (int32_t i = 0; i < kLayerCount; ++i) {
+    tagLAYERINFO& rec = State.Layers[i];
+    if (rec.State != 1 || !Box || !PictureArchive) continue;
+    const std::string name = Field(rec.Name, sizeof rec.Name);
+    if (!PictureArchive->Find(name)) continue;
+    TDIBUnit* unit = Box->LoadUnitSized(PictureArchive->Handle, PictureArchive->EntrySize, "PIC" + std::to_string(i));
+    PictureArchive->Close();
+    if (!unit) continue;
+    LayerUnits[i] = unit;
+    if (Bg) Box->DrawUnit(Bg, unit, rec.X + unit->X, rec.Y + unit->Y);
+  }
+  if (Box && Bg) Box->DrawUnit(nullptr, Bg, 0, 0);
+}
+
+// The first script menu that was open, from the data archive: hit-tested where the pointer
+// last was and drawn; an active one chooses again, an inactive one reacts to nothing.
+void TScnPlay::RestoreScriptMenu(const std::string& name, bool active, int32_t x, int32_t y) {
+  if (name.empty()) return;
+  Owned<TMenuMan> menu = LoadMenu("Data\\" + name);
+  if (!menu) return;
+  menu->Path = name;
+  ScriptMenuName = name;
+  // Behind the menu as when it was opened: its own background, composed over "Bg", or "Bg".
+  TDIBUnit* back = menu->GetBackground();
+  const bool whole = back && Bg && back->Width >= Bg->Width && back->Height >= Bg->Height;
+  if (back && !whole) menu->DrawTarget = Bg;
+  if (!back) menu->SetBackground(Bg);
+  menu->HitTest(x, y);
+  menu->Draw();
+  if (whole) Box->DrawUnit(Bg, back, back->X, back->Y);
+  if (active)
+    menu->OnSelect = [this](TMenuMan* s, int32_t i) { ScriptMenuSelect(s, i); };
+  else
+    menu->SetActive(false);
+  ScriptMenu = std::move(menu);
+}
+
+// Each window page that was on the screen: its frame, then its stored lines as they were
+// typed (a speaker line in brackets, colour 9). A page whose wait has ended keeps its records
+// in the buffer up to the write position until new text begins: they are what the window
+// shows, and they are drawn while the page still counts no records.
+void TScnPlay::RestoreWindowPages() {
+  for (int32_t i = 0; Box && i < State.WindowCount; ++i) {
+    tagWINPAGE& page = State.Pages[i];
+    tagTXTLAYOUT* layout = PageLayout(&page);
+    if (!layout || !(page.Flags & tagWINPAGE::kDrawn)) continue;
+    Box->TextColorIndex = 15;
+    if (layout->WindowPicture) {
+      Box->AlphaComposite(nullptr, Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
+      WindowDrawn = true;
+    } else {
+      Box->DrawUnitHalf(nullptr, Bg, 0, 0);
+    }
+    layout->Line = 0;
+    layout->CharPos = 0;
+    TextColor = 15;
+    int32_t cursorX = layout->PenX, cursorY = layout->PenY;
+    const size_t limit = std::min<size_t>(page.WritePos, tagWINPAGE::kBufferSize);
+    size_t off = 0;
+    for (int32_t k = 0; page.RecordCount > 0 ? k < page.RecordCount : off < limit; ++k) {
+      const size_t length = page.Buffer[off];
+      if (page.RecordCount == 0 && (length < 2 || length > limit - off || k >= layout->Lines)) break;
+      // Records counted by the page were checked to lie inside the buffer.
+      std::string text(reinterpret_cast<const char*>(page.Buffer + off + 2),
+                       strnlen(reinterpret_cast<const char*>(page.Buffer + off + 2), length - 2));
+      const bool speaker = int8_t(page.Buffer[off + 1]) == ScnCommand::Speaker;
+      if (speaker) text = "\x81\x79" + text + "\x81\x7a";  // 【name】
+      Box->BeginText(layout, k, text.c_str());
+      layout->MainColor = speaker ? 9 : 15;
+      DrawTextLine(layout, text.c_str());
+      layout->Text = nullptr;
+      cursorX = layout->PenX;
+      cursorY = layout->PenY;
+      Box->NewLine(layout);
+      off += length;
+    }
+    layout->PenX = cursorX;
+    layout->PenY = cursorY;
+  }
+}
+
+// The current window page, its layout selected; a framed one with its name plate and face.
+void TScnPlay::RestoreCurrentWindow() {
+  CurrentPage = nullptr;
+  if (!Box || State.WindowCount <= 0) return;
+  CurrentPage = &State.Pages[State.CurrentWindow];
+  Layout = PageLayout(CurrentPage);
+  if (!Layout) return;
+  Box->SelectLayout(Layout);
+  if (!Layout->WindowPicture) {
+    Frameless = true;
+    WindowShown = false;
+    return;
+  }
+  Frameless = false;
+  WindowShown = (CurrentPage->Flags & tagWINPAGE::kDrawn) != 0;
+  if (!WindowShown) return;  // the window was not on the screen
+  const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
+  if (!speaker.empty()) {
+    TDIBUnit* plate = NamePlates ? NamePlates->FindPicture(speaker) : nullptr;
+    if (plate) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
+    else RestoreSpeakerName(speaker);
+  }
+  const std::string face = PageText(CurrentPage->FaceName, sizeof CurrentPage->FaceName);
+  if (!face.empty()) {
+    LoadFace(Layout, face);
+    if (TDIBUnit* pic = Layout->FacePicture) Box->DrawUnit(nullptr, pic, pic->X, pic->Y);
+  }
+  if (auto f = OnWindowDrawn) f(this);
+  NotifyWindowState();
+}
+
+// Picture sets that picture parts name and that went with the game before this one (a
+// preloaded set is released when a game stops): loaded again as the scenario preloaded them.
+void TScnPlay::ReloadPartSets() {
+  const int32_t count = std::clamp(State.PartCount, int32_t(0), int32_t(SavedStateBlock::kPartRecords));
+  for (int32_t i = 0; i < count; ++i)
+    if (State.Parts[i].Type == 1) ReloadSet(Field(State.Parts[i].SetName, tagOVERLAYPART::kNameSize));
+}
+
+void TScnPlay::ReloadSet(const std::string& name) {
+  if (!Box || name.empty() || Box->FindMBF(name)) return;
+  const std::string entry = name + ".mbf";
+  if (!DataArchive || DataArchive->IndexOf(entry) < 0) return;
+  DataArchive->Close();
+  PreloadSet(entry);
+}
+
+// Choice buttons from their records, as they were made.
+void TScnPlay::RestoreButtons() {
+  const int32_t count = std::clamp(State.ButtonCount, int32_t(0), int32_t(SavedStateBlock::kButtonRecords));
+  // A record whose button cannot be made again is dropped: the records follow the live buttons.
+  int32_t kept = 0;
+  for (int32_t i = 0; Box && i < count; ++i) {
+    const size_t before = ButtonList.size();
+    RebuildButton(State.Buttons[i]);
+    if (ButtonList.size() > before) State.Buttons[kept++] = State.Buttons[i];
+  }
+  for (int32_t i = kept; i < count; ++i) State.Buttons[i] = tagBUTTONSAVE{};
+  State.ButtonCount = kept;
+}
+
+// The name plates of a preloaded set, when the current page's speaker was shown on one (a
+// speaker without plates is stored in brackets).
+void TScnPlay::ReloadNamePlates() {
+  if (State.WindowCount <= 0) return;
+  const tagWINPAGE& page = State.Pages[State.CurrentWindow];
+  const std::string speaker = PageText(page.SpeakerName, sizeof page.SpeakerName);
+  if (!speaker.empty() && speaker.compare(0, 2, "\x81\x79") != 0) ReloadSet("NAMES");
 }

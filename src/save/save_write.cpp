@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/sjis.h"
+#include "player/choices.h"
 #include "player/scnplay.h"
 #include "resources/dibunit.h"
 #include "save/save.h"
@@ -104,7 +105,10 @@ void TScnPlay::BuildSaveImage() {
   if (Backlog) std::memcpy(image + save::kBacklogRingOffset, Backlog.get(), save::kBacklogRingSize);
 
   State.CallEntriesPlusOne = int32_t(depth + 1);
-  State.ButtonCount = int32_t(std::min(ButtonList.size(), SavedStateBlock::kButtonRecords));
+  // The buttons that hold records; a 'B' button or one beyond the last record has none.
+  State.ButtonCount = int32_t(std::min<size_t>(
+      std::count_if(ButtonList.begin(), ButtonList.end(), [](const auto& b) { return b->Recorded; }),
+      SavedStateBlock::kButtonRecords));
   State.SavedPlayMode = Mode;
   State.MenuValue = MenuValue;
   WriteStateBlock(State, image + save::kStateOffset);

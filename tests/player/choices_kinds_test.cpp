@@ -83,15 +83,17 @@ TEST_F(ChoicesTest, AButtonUnderThePointerHidesTheLinkWordBeneath) {
   EXPECT_EQ(player.HoveredLinkWord, w);
 }
 
-TEST_F(ChoicesTest, MissingSetDiscardsThePictureButtonAndKeepsItsRecord) {
+// A button that is not made gives its save record back: a later live button takes it, so that
+// a loaded game rebuilds the live one.
+TEST_F(ChoicesTest, MissingSetDiscardsThePictureButtonAndItsRecord) {
   Data({{"", "Other.mbf", ButtonSet()}});
   Asm a;
-  a.Button(100, 200, "go", "there", "MSel.mbf").Dot(DotChoiceWait).End();
+  a.Button(100, 200, "go", "there", "MSel.mbf").Button(1, 2, "b", "t", "MOther.mbf").Dot(DotChoiceWait).End();
   Start(a);
   RunToChoice();
-  EXPECT_TRUE(player.ButtonList.empty());
+  ASSERT_EQ(player.ButtonList.size(), 1u);
   EXPECT_EQ(player.State.ButtonCount, 1);
-  EXPECT_STREQ(player.State.Buttons[0].Name, "Sel.mbf");
+  EXPECT_STREQ(player.State.Buttons[0].Name, "Other.mbf");
   EXPECT_EQ(player.State.Buttons[0].Kind, 4);
   // The archive reports the missing entry (this data archive has no cursor file either).
   ASSERT_FALSE(messages.shown.empty());
@@ -133,7 +135,7 @@ TEST_F(ChoicesTest, CellGroupButtonNeedsAFileTheCompositorHas) {
   Start(a);
   RunToChoice();
   EXPECT_TRUE(player.ButtonList.empty());
-  EXPECT_EQ(player.State.ButtonCount, 1);
+  EXPECT_EQ(player.State.ButtonCount, 0);
 }
 
 // Animation buttons are drawn by the steps' animation tick, found under the pointer by what

@@ -239,16 +239,14 @@ TEST_F(ChoicesTest, TextChoiceWithoutItsLayoutMakesNothing) {
   EXPECT_STREQ(player.State.Buttons[1].Label, "");
 }
 
-TEST_F(ChoicesTest, MissingLayoutDiscardsTheButtonButKeepsItsSaveRecord) {
+TEST_F(ChoicesTest, MissingLayoutDiscardsTheButtonAndItsSaveRecord) {
   Asm a;
-  a.Button(5, 6, "a", "one", "NoSuchLayout").Dot(DotChoiceWait).End();
+  a.Button(5, 6, "a", "one", "NoSuchLayout").Button(0, 0, "b", "two", kPanel).Dot(DotChoiceWait).End();
   Start(a);
   RunToChoice();
-  EXPECT_TRUE(player.ButtonList.empty());
+  ASSERT_EQ(player.ButtonList.size(), 1u);
   EXPECT_EQ(player.State.ButtonCount, 1);
-  EXPECT_STREQ(player.State.Buttons[0].Name, "NoSuchLayout");
-  EXPECT_EQ(player.State.Buttons[0].X, 5);
-  EXPECT_EQ(player.State.Buttons[0].Right, 0);
+  EXPECT_STREQ(player.State.Buttons[0].Label, "b");
 }
 
 // More buttons than save records: the buttons work, the count stops at the last record.
@@ -263,8 +261,13 @@ TEST_F(ChoicesTest, ButtonsBeyondTheSaveRecordsAreNotSaved) {
   EXPECT_STREQ(player.State.Buttons[63].Label, "b63");
   player.FocusPrevButton();
   EXPECT_EQ(player.FocusedButton, Button(69));
-  player.RemoveButton("b0");
-  EXPECT_EQ(player.State.ButtonCount, 64);
+  // A removed button's record goes; the later records move up (the last buttons have none).
+  player.RemoveButton("b1");
+  EXPECT_EQ(player.State.ButtonCount, 63);
+  EXPECT_STREQ(player.State.Buttons[0].Label, "b0");
+  EXPECT_STREQ(player.State.Buttons[1].Label, "b2");
+  EXPECT_STREQ(player.State.Buttons[62].Label, "b63");
+  EXPECT_EQ(player.State.Buttons[63].Label[0], 0);
 }
 
 // Texts longer than their save fields are cut before the character that does not fit.
