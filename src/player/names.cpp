@@ -152,7 +152,10 @@ void TScnPlay::RestoreSpeakerName(const std::string& name) {
   PutField(page->SpeakerName, SjisCut(name, tagWINPAGE::kSpeakerSize - 1));
   if (Frameless || !WindowShown || !Box) return;
 
-  if (NamePlates) {
+  // A name stored in brackets was shown as text, without plates, even where the plates are
+  // there now (a set loaded after the speaker spoke).
+  const bool bracketed = name.compare(0, 2, kOpenBracket) == 0;
+  if (NamePlates && !bracketed) {
     if (TDIBUnit* plate = NamePlates->FindPicture(page->SpeakerName)) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
     Dirty = true;
     return;

@@ -303,6 +303,9 @@ class TScnPlay {
   void RemoveSubWindow();
   void BeginWindowText(tagWINPAGE* page);
   void ShowWindow();
+  // With name plates, the plate area of a window just drawn: the clear plate while the layout
+  // has no plate text, else the plate of that text.
+  void DrawNamePlateArea(tagTXTLAYOUT* layout);
   void RedrawWindowFrame();
   void ToggleWindowHidden();
   void RedrawWindows();

@@ -184,18 +184,21 @@ void TScnPlay::ShowWindow() {
     NotifyWindowState();
     WindowShown = true;
     if (auto f = OnWindowVisibleChange) f(true);
-    if (NamePlates) {
-      TDIBUnit* clear = layout->NamePlateText.empty() ? NamePlates->FindPicture(kClearPlate) : nullptr;
-      if (clear) {
-        Box->AlphaComposite(nullptr, Bg, clear, clear->X, clear->Y);
-      } else if (TDIBUnit* plate = NamePlates->FindPicture(layout->NamePlateText)) {
-        Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
-      }
-    }
+    DrawNamePlateArea(layout);
   }
   WindowShown = true;
   if (auto f = OnWindowVisibleChange) f(true);
   Dirty = true;
+}
+
+void TScnPlay::DrawNamePlateArea(tagTXTLAYOUT* layout) {
+  if (!NamePlates || !Box || !layout) return;
+  TDIBUnit* clear = layout->NamePlateText.empty() ? NamePlates->FindPicture(kClearPlate) : nullptr;
+  if (clear) {
+    Box->AlphaComposite(nullptr, Bg, clear, clear->X, clear->Y);
+  } else if (TDIBUnit* plate = NamePlates->FindPicture(layout->NamePlateText)) {
+    Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
+  }
 }
 
 void TScnPlay::RedrawWindowFrame() {

@@ -253,10 +253,17 @@ void TScnPlay::RestoreCurrentWindow() {
   WindowShown = (CurrentPage->Flags & tagWINPAGE::kDrawn) != 0;
   if (!WindowShown) return;  // the window was not on the screen
   const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
-  if (!speaker.empty()) {
-    TDIBUnit* plate = NamePlates ? NamePlates->FindPicture(speaker) : nullptr;
-    if (plate) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
-    else RestoreSpeakerName(speaker);
+  // The layout's plate as the speaker record left it: a bracketed name was shown as text.
+  const bool bracketed = speaker.compare(0, 2, "\x81\x79") == 0;
+  Layout->NamePlateText = bracketed ? speaker : std::string();
+  Layout->NamePlatePicture = NamePlates && !bracketed && !speaker.empty() ? NamePlates->FindPicture(speaker) : nullptr;
+  if (TDIBUnit* plate = Layout->NamePlatePicture) {
+    // As typing draws it: over the area of the set's first picture restored from "Bg".
+    if (TDIBUnit* first = NamePlates->PictureAt(0)) Box->EraseUnit(nullptr, Bg, first, first->X, first->Y);
+    Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
+  } else {
+    DrawNamePlateArea(Layout);  // as the window's showing draws it: the clear plate
+    if (!speaker.empty()) RestoreSpeakerName(speaker);
   }
   const std::string face = PageText(CurrentPage->FaceName, sizeof CurrentPage->FaceName);
   if (!face.empty()) {

@@ -21,6 +21,12 @@
 // - At a timer wait: the deadline is not in the save, so after a load the wait ends at the next
 //   step; the screen is compared as the load drew it, before that step.
 // - The window menu's quick-load item, which the first quick save of a run enables.
+// - The speaker's plate of a page whose wait has ended: the text stays on the screen (and is
+//   drawn again from the page's buffer), but the page has forgotten its speaker.
+// - The name-plate area from the first load from a slot on: the load takes the plates of the
+//   loaded "NAMES" set as a new game does, but this game preloads the set after its start, so
+//   it had none before (whether a game had plates is not in the save), and the rest of the run
+//   shows plates that were not there when its first save was made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +51,7 @@
 #include "player/choices.h"
 #include "player/scnplay.h"
 #include "resources/dibunit.h"
+#include "resources/mbf.h"
 #include "save/save.h"
 #include "save/save_panel.h"
 #include "shell/main.h"
@@ -63,6 +70,7 @@ constexpr int kWatchFrames = 8;
 constexpr int kStepFrames = 600;
 constexpr int kMaxFrames = 20000;
 constexpr int kContinueItem = 2;
+const char kClearPlate[] = "\x83\x4e\x83\x8a\x83\x41";  // クリア, the plate of no speaker
 const char kNameLayout[] = "\x83\x43\x83\x78\x83\x93\x83\x67\x96\xbc\x91\x4f";  // イベント名前  // the title menu's third item
 
 // Where the game waits for the reader: the file, the record, the mode, the text and the
@@ -147,12 +155,13 @@ bool ChoicePoint(int& x, int& y) {
     y = (b.Top + b.Bottom) / 2;
     return true;
   }
-  // Cell groups and animations: the first point of the screen that hits the button.
+  // Cell groups, animations and multi-cell buttons: the first point of the screen that hits it.
   TDIBBox& box = *MainForm->FBox;
   for (int py = 0; py < box.ScreenHeight; py += 4)
     for (int px = 0; px < box.ScreenWidth; px += 4) {
-      const bool hit = b.Kind == ButtonAnim ? box.HitTestAnim(b.Anim.get(), px, py)
+      const bool hit = b.Kind == ButtonAnim        ? box.HitTestAnim(b.Anim.get(), px, py)
                        : b.Kind == ButtonCellGroup ? box.HitTestGroup(b.Bal, 0, b.X, b.Y, px, py)
+                       : b.Kind == ButtonMultiCell ? box.HitPartOfGroup(b.Bal, b.Left, px, py) >= 0
                                                    : false;
       if (hit) {
         x = px;
@@ -163,17 +172,16 @@ bool ChoicePoint(int& x, int& y) {
   return false;
 }
 
-enum class Via { Quick, Slot };
+// Quick save and load; a slot of the save/load screen; a quick save, the program closed, and the
+// title's continue in the next run.
+enum class Via { Quick, Slot, Restart };
 
-// One run of the program. `script` is called after every frame while the run lasts; it returns
-// false to close the program.
-struct Run {
-  platform::Host host;
-  ScriptedWindow window{host};
-  FakeClock clock;
-  FakeMessageBoxes messages;
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
+// What a run that closed after its save hands to the next one.
+struct Carry {
+  WaitAt wait;
+  std::vector<uint8_t> saved, mask;
+  std::vector<size_t> near;
+  int walked = 0;  // waits walked by all runs so far
 };
 
 bool TitleReady() {
@@ -184,8 +192,18 @@ bool TitleReady() {
 // The walk: a state machine driven after each frame.
 class Walker {
  public:
-  Walker(ScriptedWindow& window, Via via, std::function<bool(int)> sampled)
-      : window_(window), via_(via), sampled_(std::move(sampled)) {}
+  Walker(ScriptedWindow& window, Via via, std::function<bool(int)> sampled, const Carry* from = nullptr)
+      : window_(window), via_(via), sampled_(std::move(sampled)) {
+    if (!from) return;
+    walked.push_back(from->wait);
+    saved_ = from->saved;
+    mask_ = from->mask;
+    near_ = from->near;
+    base_ = from->walked - 1;  // the index of the wait saved
+    phase_ = kContinue;
+  }
+  Carry carry;  // set when a restart run closes after its save
+  bool saved = false;
 
   // Results.
   std::vector<std::string> failures;
@@ -198,7 +216,7 @@ class Walker {
     frame_ = frame;
     if (finished || !MainForm || !MainForm->FPlayer) return;
     TrackFrameAnimations();
-    if (frame >= kMaxFrames || (phase_ != kTitle && frame > stepStart_ + kStepFrames)) {
+    if (frame >= kMaxFrames || (phase_ != kTitle && phase_ != kContinue && frame > stepStart_ + kStepFrames)) {
       Fail("no progress in phase " + std::to_string(phase_));
       return;
     }
@@ -211,6 +229,11 @@ class Walker {
         Enter(kArrive);
         return;
       }
+      case kContinue:
+        if (!TitleReady()) return;
+        ClickContinue();
+        Enter(kAfterFirst);
+        return;
       case kArrive: {
         if (TitleReady() && !walked.empty()) {  // the scenario ended and went back to the title
           finished = true;
@@ -224,10 +247,13 @@ class Walker {
           return;
         }
         walked.push_back(*w);
-        if (!sampled_(int(walked.size()) - 1)) {
+        pending_ = pending_ || sampled_(base_ + int(walked.size()) - 1);
+        // A continue is compared after the step that ends a timer wait: the next wait is taken.
+        if (!pending_ || (via_ == Via::Restart && w->mode == PlayTimerWait)) {
           MoveOn();
           return;
         }
+        pending_ = false;
         saved_ = Grab();
         mask_.clear();
         Enter(kBefore);
@@ -238,6 +264,13 @@ class Walker {
         if (frame < stepStart_ + kWatchFrames) return;
         if (CurrentWait() != walked.back()) return Fail("the wait ended by itself while watched");
         Save();
+        if (via_ == Via::Restart) {  // closed here; the next run continues from the title
+          carry = Carry{walked.back(), saved_, mask_, near_, base_ + int(walked.size())};
+          saved = true;
+          finished = true;
+          window_.PushClose();
+          return;
+        }
         advanceFrom_ = walked.back();
         MoveOnClick();
         Enter(kAdvance);
@@ -270,6 +303,7 @@ class Walker {
         const auto w = CurrentWait();
         if (!w) return;
         if (!SamePlace(*w, walked.back())) return Fail("loaded into " + w->Describe() + ", saved at " + walked.back().Describe());
+        walked.back() = *w;  // the text id and line position as the load left them
         after_ = Grab();
         MarkChanges(after_, after_, Bpp(), mask_);
         Enter(kAfter);
@@ -295,7 +329,7 @@ class Walker {
   }
 
  private:
-  enum Phase { kTitle, kArrive, kBefore, kAdvance, kAfterFirst, kAfter, kMoving };
+  enum Phase { kTitle, kContinue, kArrive, kBefore, kAdvance, kAfterFirst, kAfter, kMoving };
 
   size_t Bpp() const { return size_t(MainForm->FBox->ScreenUnit->BytesPerPixel); }
 
@@ -379,18 +413,29 @@ class Walker {
       }
   }
 
+  // A page whose wait has ended keeps its text and its speaker's plate on the screen until new
+  // text begins, but the page has forgotten its speaker: the plate area is not compared.
+  void MaskForgottenPlate() {
+    const TScnPlay& p = *MainForm->FPlayer;
+    const tagWINPAGE* page = p.CurrentPage;
+    if (!p.NamePlates || !page || page->RecordCount != 0 || page->WritePos == 0 || page->SpeakerName[0]) return;
+    if (const TDIBUnit* clear = p.NamePlates->FindPicture(kClearPlate)) MaskRect(clear->X, clear->Y, clear->Width, clear->Height);
+  }
+
   void Save() {
     TScnPlay& p = *MainForm->FPlayer;
     MaskTranslucentFace();
+    MaskForgottenPlate();
+    MaskPlatesTaken();
     near_.clear();
     MaskPlateTextEdges();
     MaskRect(0, 0, frameAnimW_, frameAnimH_);
-    if (via_ == Via::Quick && MainForm->FWinMenu && !MainForm->FWinMenu->IsItemEnabled(wcQuickLoad))
+    if (via_ != Via::Slot && MainForm->FWinMenu && !MainForm->FWinMenu->IsItemEnabled(wcQuickLoad))
       if (const TDIBUnit* item = MainForm->FWinMenu->GetNormalPicture(wcQuickLoad))
         MaskRect(item->X, item->Y, item->Width, item->Height);
     const std::string menuName = p.ScriptMenu ? p.ScriptMenu->Path : std::string();
     std::string file;
-    if (via_ == Via::Quick) {
+    if (via_ != Via::Slot) {
       MainForm->QuickSave();
       file = "Saves/Zarel20.Sav";
     } else {
@@ -418,12 +463,23 @@ class Walker {
       MainForm->QuickLoad();
       return;
     }
+    const bool hadPlates = MainForm->FPlayer->NamePlates != nullptr;
     MainForm->OpenSaveLoadPanel(false);
     TSavePanel& panel = *MainForm->FSavePanel;
     panel.Page = 0;
     panel.ShowPage();
     panel.SelectSlot(0);
     panel.Execute();
+    // A load takes the name plates of a loaded "NAMES" set, as a new game does; a game that
+    // preloaded the set after its start had none before.
+    TMBF* plates = MainForm->FPlayer->NamePlates;
+    platesTaken_ = platesTaken_ || (!hadPlates && plates);
+    MaskPlatesTaken();
+  }
+  void MaskPlatesTaken() {
+    TMBF* plates = MainForm->FPlayer->NamePlates;
+    if (!platesTaken_ || !plates) return;
+    if (const TDIBUnit* clear = plates->FindPicture(kClearPlate)) MaskRect(clear->X, clear->Y, clear->Width, clear->Height);
   }
 
   void ClickContinue() {
@@ -459,34 +515,65 @@ class Walker {
   Via via_;
   std::function<bool(int)> sampled_;
   Phase phase_ = kTitle;
-  int frame_ = 0, stepStart_ = 0, lastClick_ = -10;
+  int frame_ = 0, stepStart_ = 0, lastClick_ = -10, base_ = 0;
+  bool pending_ = false;      // a wait to save at is due
+  bool platesTaken_ = false;  // a load took name plates the game did not have
   WaitAt advanceFrom_;
   std::vector<uint8_t> saved_, after_, mask_;
   int32_t frameAnimW_ = 0, frameAnimH_ = 0;
   std::vector<size_t> near_;  // pixels of the plate text in its own colour, in order
 };
 
-void Walk(const std::string& root, Via via, std::function<bool(int)> sampled, Walker*& out,
-          std::function<void(Walker&)> check) {
-  Run run;
+// One run of the program with a walker.
+void Walk(const std::string& root, Walker& walker, ScriptedWindow& window, platform::Host& host) {
+  FakeClock clock;
+  FakeMessageBoxes messages;  // the close question is answered with OK
+  RecordingSound sound;
+  platform::MountedOpticalDrives optical;
   platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{run.window, run.host, run.clock, run.messages, run.sound, run.optical, root + "/Install.ini"};
-  Walker walker(run.window, via, std::move(sampled));
-  out = &walker;
-  run.window.afterFrame = [&](int frame) { walker.AfterFrame(frame); };
+  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  window.afterFrame = [&](int frame) { walker.AfterFrame(frame); };
   EXPECT_EQ(WinMain(services, lock), 0);
-  check(walker);
-  out = nullptr;
+  for (const auto& f : walker.failures) ADD_FAILURE() << f;
+  EXPECT_TRUE(walker.finished);
 }
 
 TEST_F(SampleGameRun, QuickSaveAdvanceQuickLoadAtEveryWaitShowsTheSavedScreen) {
-  Walker* w = nullptr;
-  Walk(root, Via::Quick, [](int) { return true; }, w, [](Walker& walker) {
-    for (const auto& f : walker.failures) ADD_FAILURE() << f;
-    EXPECT_TRUE(walker.finished);
-    EXPECT_GE(walker.walked.size(), 10u);
-    EXPECT_EQ(walker.compared, int(walker.walked.size()));
-  });
+  platform::Host host;
+  ScriptedWindow window(host);
+  Walker walker(window, Via::Quick, [](int) { return true; });
+  Walk(root, walker, window, host);
+  EXPECT_GE(walker.walked.size(), 10u);
+  EXPECT_EQ(walker.compared, int(walker.walked.size()));
+}
+
+// Into a slot and back through the save/load screen, at every fifth wait.
+TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
+  platform::Host host;
+  ScriptedWindow window(host);
+  Walker walker(window, Via::Slot, [](int i) { return i % 5 == 1; });
+  Walk(root, walker, window, host);
+  EXPECT_GE(walker.compared, 3);
+}
+
+// A quick save, the program closed, started again and continued from the title, a few times
+// along the scenario: each run walks on from where it continued to its next save.
+TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
+  auto sampled = [](int i) { return i == 3 || i == 12 || i == 25; };
+  std::optional<Carry> carry;
+  int compared = 0, runs = 0;
+  for (;; ++runs) {
+    ASSERT_LT(runs, 5);
+    platform::Host host;
+    ScriptedWindow window(host);
+    Walker walker(window, Via::Restart, sampled, carry ? &*carry : nullptr);
+    Walk(root, walker, window, host);
+    compared += walker.compared;
+    if (!walker.saved || HasFailure()) break;
+    carry = walker.carry;
+  }
+  EXPECT_EQ(compared, runs);
+  EXPECT_GE(runs, 2);
 }
 
 }  // namespace

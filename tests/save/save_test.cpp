@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 
+#include "menus/tmenuman.h"
 #include "platform/bytes.h"
 #include "player/choices_support.h"
 #include "save/save.h"
@@ -222,6 +223,131 @@ TEST_F(SaveTest, AfterALoadTheMusicOfRegister1023Plays) {
   player.MusicTrack = 0;
   ASSERT_TRUE(player.LoadGame(savePath));
   EXPECT_EQ(player.MusicTrack, 5);
+}
+
+// A quick load stops the game first, as the window menu's does: the animations, buttons and
+// preloaded sets go before the file is read.
+void QuickLoad(TScnPlay& player, const std::string& path) {
+  player.StopScenario();
+  ASSERT_TRUE(player.LoadGame(path));
+}
+
+// Presses until one is taken (the first press after a load is swallowed) and steps.
+void ClickAt(TScnPlay& player, int32_t x, int32_t y) {
+  player.MouseMove(0, x, y);
+  for (int i = 0; i < 2; ++i) {
+    player.MouseDown(0, 0, x, y);
+    player.Step(false);
+  }
+}
+
+TEST_F(SaveTest, TheOpenScriptMenuIsSavedAndOpenedAgainActiveOrNot) {
+  // Items "Go" at (30, 40) and "Stay" at (30, 60), 10 x 10, red normal, green focused.
+  Data({{"Data", "Menu.mbf",
+         testsupport::WriteMBF({{"N_Go", SolidBM(10, 10, 30, 40, 0xC00000)},
+                                {"F_Go", SolidBM(10, 10, 30, 40, 0x00C000)},
+                                {"N_Stay", SolidBM(10, 10, 30, 60, 0xC00000)}})}});
+  testsupport::ScenarioAssembler a;
+  a.DotText(20, "Menu.mbf").Dot(DotChoiceWait).Label("Go").Flag('+', 1).Wait(0).Label("Stay").Flag('+', 2).Wait(0);
+  Start(a);
+  RunToChoice();
+  player.MouseMove(0, 35, 45);
+  player.Step(false);
+  player.SaveGame(savePath);
+  auto f = FileBytes();
+  const uint8_t* rec = &f[f.size() - save::kMenuRecordSize];
+  EXPECT_STREQ(reinterpret_cast<const char*>(rec), "Menu.mbf");
+  EXPECT_EQ(rec[save::kMenuActiveOffset], 1);
+  EXPECT_EQ(GetS32(rec + save::kMenuXOffset), 35);
+  EXPECT_EQ(GetS32(rec + save::kMenuYOffset), 45);
+
+  player.MouseMove(0, 300, 300);  // away from the menu: the load takes the stored point
+  player.Step(false);
+  QuickLoad(player, savePath);
+  ASSERT_NE(player.ScriptMenu, nullptr);
+  EXPECT_EQ(player.ScriptMenuName, "Menu.mbf");
+  EXPECT_EQ(player.ScriptMenu->Focus, 0);
+  EXPECT_EQ(At(35, 45), 0x00C000u);  // drawn focused
+  EXPECT_EQ(At(35, 65), 0xC00000u);
+  EXPECT_EQ(player.Mode, PlayChoice);
+  ClickAt(player, 35, 45);
+  EXPECT_EQ(player.Flags[1], 1);  // chosen again after the load
+
+  // Saved inactive, it comes back drawn but choosing nothing.
+  f[f.size() - save::kMenuRecordSize + save::kMenuActiveOffset] = 0;
+  ASSERT_TRUE(testsupport::WriteBytes(savePath, f));
+  player.Flags[1] = 0;
+  QuickLoad(player, savePath);
+  ASSERT_NE(player.ScriptMenu, nullptr);
+  EXPECT_FALSE(player.ScriptMenu->Active);
+  EXPECT_EQ(At(35, 45), 0x00C000u);
+  ClickAt(player, 35, 45);
+  EXPECT_EQ(player.Flags[1], 0);
+  // A menu closed by the scenario leaves the record empty.
+  player.CloseScriptMenu();
+  player.SaveGame(savePath);
+  const auto g = FileBytes();
+  EXPECT_TRUE(std::all_of(g.end() - 76, g.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(SaveTest, AnimatedButtonsPartsAndPreloadedSetsComeBackAfterAQuickLoad) {
+  // "Star": an animated button over cell "a" (100, 100); "Fly": a part animation file; "Pics": a
+  // preloaded set with a picture part at (400, 300).
+  Data({{"DATA", "Star", TwoCellFile()},
+        {"PAnm", "Fly.bal", TwoCellFile()},
+        {"", "Pics.mbf", testsupport::WriteMBF({{"pic", SolidBM(20, 20, 400, 300, 0x3060C0)}})}});
+  testsupport::ScenarioAssembler a;
+  a.DotText(DotPreloadSet, "Pics.mbf")
+      .Part('M', 0, "Pics.pic")
+      .Part('A', 0, "Fly.focus")
+      .Button(0, 0, "star", "chosen", "AStar")
+      .Dot(DotChoiceWait)
+      .Label("chosen")
+      .Flag('+', 4)
+      .Wait(0);
+  Start(a);
+  RunToChoice();
+  ASSERT_EQ(player.ButtonList.size(), 1u);
+  player.SaveGame(savePath);
+
+  QuickLoad(player, savePath);
+  EXPECT_EQ(player.PreloadedSets, (std::vector<std::string>{"Pics"}));  // released again by a stop
+  EXPECT_EQ(At(405, 305), 0x3060C0u);
+  ASSERT_EQ(player.Animations.size(), 1u);
+  EXPECT_EQ(player.Animations[0]->FullName, "Fly.focus");
+  EXPECT_EQ(player.Animations[0]->Sequence, 1);
+  ASSERT_EQ(player.ButtonList.size(), 1u);
+  tagSBUTTON& star = *player.ButtonList[0];
+  ASSERT_TRUE(star.Anim);
+  EXPECT_EQ(star.Anim->Wait, -1);  // runs from the next tick
+  player.TickButtonAnimations();
+  EXPECT_EQ(At(100, 100), 0xFF0000u);
+  ClickAt(player, 101, 101);
+  for (int i = 0; i < 4; ++i) player.Step(false);
+  EXPECT_EQ(player.Flags[4], 1);  // the game goes on from the animated button
+}
+
+TEST_F(SaveTest, RemovedAndDiscardedButtonsStayGoneAfterALoad) {
+  testsupport::ScenarioAssembler a;
+  a.ButtonOrigin(200, 100, 0, 60)
+      .Button(0, 0, "one", "x", kPanel)
+      .Button(0, 0, "lost", "x", "NoSuchLayout")
+      .Button(0, 0, "two", "y", kPanel)
+      .Button(0, 0, "three", "y", kPanel)
+      .Button(0, 0, "-one", "", "")
+      .Dot(DotChoiceWait)
+      .Wait(0);
+  Start(a);
+  RunToChoice();
+  ASSERT_EQ(player.ButtonList.size(), 2u);
+  const int32_t top = player.ButtonList[0]->Top;
+  player.SaveGame(savePath);
+  QuickLoad(player, savePath);
+  ASSERT_EQ(player.ButtonList.size(), 2u);
+  EXPECT_EQ(player.ButtonList[0]->Label, "two");
+  EXPECT_EQ(player.ButtonList[1]->Label, "three");
+  EXPECT_EQ(player.ButtonList[0]->Top, top);  // where it was made, not where "one" was
+  EXPECT_EQ(player.ChoiceTexts, (std::vector<std::string>{"two", "three"}));
 }
 
 struct Damage {
