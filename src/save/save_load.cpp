@@ -192,7 +192,7 @@ void TScnPlay::RestoreScriptMenu(const std::string& name, bool active, int32_t x
   ScriptMenu = std::move(menu);
 }
 
-// Each window page that was on the screen: its frame, then its stored lines as they were
+// Each window page: its frame, then its stored lines as they were
 // typed (a speaker line in brackets, colour 9). A page whose wait has ended keeps its records
 // in the buffer up to the write position until new text begins: they are what the window
 // shows, and they are drawn while the page still counts no records.
@@ -200,7 +200,7 @@ void TScnPlay::RestoreWindowPages() {
   for (int32_t i = 0; Box && i < State.WindowCount; ++i) {
     tagWINPAGE& page = State.Pages[i];
     tagTXTLAYOUT* layout = PageLayout(&page);
-    if (!layout || !(page.Flags & tagWINPAGE::kDrawn)) continue;
+    if (!layout) continue;
     Box->TextColorIndex = 15;
     if (layout->WindowPicture) {
       Box->AlphaComposite(nullptr, Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
@@ -250,8 +250,7 @@ void TScnPlay::RestoreCurrentWindow() {
     return;
   }
   Frameless = false;
-  WindowShown = (CurrentPage->Flags & tagWINPAGE::kDrawn) != 0;
-  if (!WindowShown) return;  // the window was not on the screen
+  WindowShown = true;
   const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
   // The layout's plate as the speaker record left it: a bracketed name was shown as text.
   const bool bracketed = speaker.compare(0, 2, "\x81\x79") == 0;
