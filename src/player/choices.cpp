@@ -233,11 +233,10 @@ void TScnPlay::DrawTextButtonPictures(tagSBUTTON& button, tagTXTLAYOUT* layout, 
 }
 
 void TScnPlay::RebuildButton(const tagBUTTONSAVE& rec) {
-  auto text = [](const char* field, size_t size) { return std::string(field, strnlen(field, size)); };
   auto button = std::make_unique<tagSBUTTON>();
-  button->Name = text(rec.Name, sizeof rec.Name);
-  button->Label = text(rec.Label, sizeof rec.Label);
-  button->Target = text(rec.Target, sizeof rec.Target);
+  button->Name = platform::FieldString(rec.Name, sizeof rec.Name);
+  button->Label = platform::FieldString(rec.Label, sizeof rec.Label);
+  button->Target = platform::FieldString(rec.Target, sizeof rec.Target);
   button->X = rec.X;
   button->Y = rec.Y;
   button->Left = rec.Left;
