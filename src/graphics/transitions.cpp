@@ -15,6 +15,7 @@ inline uint8_t* At(TDIBUnit* u, int32_t x, int32_t y) {
   return u->Pixels + size_t(u->Height - 1 - y) * size_t(u->Stride) + size_t(x) * size_t(u->BytesPerPixel);
 }
 
+// The rule primitives: a hard wipe below (or, reversed, above) the threshold, or the soft blend.
 enum RuleKind { kWipe, kWipeReverse, kSoft };
 
 }  // namespace
@@ -50,15 +51,14 @@ void TDIBBox::RuleWipeReverse(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUn
   RuleCommon(dst, src, bg, mask, threshold, kWipeReverse);
 }
 
-void TDIBBox::RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t extra) {
-  (void)extra;  // not used
+void TDIBBox::RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t) {
   RuleCommon(dst, src, bg, mask, level, kSoft);
 }
 
+// The same blend: the caller passes the old picture as src and the new one as bg.
 void TDIBBox::RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level,
                                int32_t extra) {
-  (void)extra;
-  RuleCommon(dst, src, bg, mask, level, kSoft);
+  RuleBlend(dst, src, bg, mask, level, extra);
 }
 
 void TDIBBox::Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t size) {
