@@ -62,8 +62,8 @@ void TMainForm::RecollectionSelect(int32_t index) {
   if (!IsSceneButton(name)) return;
 
   FMode = smRecollection;
-  // The music follows the settings (SoundOff, bit 1) again; this also ends the music room's forced music.
-  Services.sound.RV_SetWSMEnabled((FSysFile[79] & 1) ? 0 : 1);
+  // The music follows the settings again; this also ends the music room's forced music.
+  Services.sound.RV_SetWSMEnabled((SoundOff() & sysfile::kMusicOff) ? 0 : 1);
   FPlayer->OnScenarioEnd = [this](int32_t) { ReturnToRecollection(); };
   // The window menu and the system menu serve the scene as in play.
   if (FWinMenu) FWinMenu->SetLocked(false);

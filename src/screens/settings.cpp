@@ -10,6 +10,7 @@
 #include "graphics/txtlayout.h"
 #include "menus/tmenuman.h"
 #include "platform/bytes.h"
+#include "platform/sjis.h"
 #include "platform/sound.h"
 #include "player/scnplay.h"
 #include "screens/title.h"
@@ -89,19 +90,19 @@ void TMainForm::OpenSettings() {
   Check(m, FPlayer->SkipReadOnly ? "skip_01" : "skip_02", true);
   const uint8_t speed = MessageSpeed();
   if (speed <= 3) Check(m, Numbered("speed_", 4 - speed), true);
-  const int32_t wait = platform::GetU16(FSysFile + kAutoWaitOffset);
+  const int32_t wait = platform::GetU16(FSysFile + sysfile::kAutoWaitOffset);
   Check(m, Numbered("wait_", std::min(std::max(wait / 10, 0), 7) + 1), true);
-  Check(m, (SoundOff() & 1) ? "sound_off" : "sound_on", true);
-  Check(m, (SoundOff() & 4) ? "effect1_off" : "effect1_on", true);
-  Check(m, (SoundOff() & 2) ? "effect2_off" : "effect2_on", true);
-  Check(m, Numbered("sound_", VolumeButton(platform::GetU16(FSysFile + kBgmVolumeOffset))), true);
-  Check(m, Numbered("effect1_", VolumeButton(platform::GetU16(FSysFile + kSeVolumeOffset))), true);
-  Check(m, Numbered("effect2_", VolumeButton(platform::GetU16(FSysFile + kVoiceVolumeOffset))), true);
+  Check(m, (SoundOff() & sysfile::kMusicOff) ? "sound_off" : "sound_on", true);
+  Check(m, (SoundOff() & sysfile::kEffectsOff) ? "effect1_off" : "effect1_on", true);
+  Check(m, (SoundOff() & sysfile::kVoicesOff) ? "effect2_off" : "effect2_on", true);
+  Check(m, Numbered("sound_", VolumeButton(platform::GetU16(FSysFile + sysfile::kBgmVolumeOffset))), true);
+  Check(m, Numbered("effect1_", VolumeButton(platform::GetU16(FSysFile + sysfile::kSeVolumeOffset))), true);
+  Check(m, Numbered("effect2_", VolumeButton(platform::GetU16(FSysFile + sysfile::kVoiceVolumeOffset))), true);
   if (ScreenEffectSetting() == 1) Check(m, "effect3_01", true);
   if (ScreenEffectSetting() == 0) Check(m, "effect3_02", true);
   Check(m, FFullScreen ? "screen_02" : "screen_01", true);
-  if (FSysFile[kCursorKindOffset] == 1) Check(m, "CUR_N", true);
-  if (FSysFile[kCursorKindOffset] == 0) Check(m, "CUR_S", true);
+  if (CursorKind() == 1) Check(m, "CUR_N", true);
+  if (CursorKind() == 0) Check(m, "CUR_S", true);
 
   m.Draw();  // its OnDrawn draws the font sample
   m.RightClickCancel = 1;
@@ -129,6 +130,7 @@ void TMainForm::ConfigSelect(int32_t index) {
   }
   platform::SoundLibrary& sound = Services.sound;
   auto setU16 = [this](size_t offset, int32_t value) { platform::PutU16(FSysFile + offset, uint16_t(value)); };
+  auto setSoundOff = [this](uint8_t bit, bool off) { SoundOff() = uint8_t(off ? SoundOff() | bit : SoundOff() & ~bit); };
   if (name == "skip_01" || name == "skip_02") {
     CheckRadio(m, name, {"skip_01", "skip_02"});
     FPlayer->SetSkipMode(name == "skip_01");  // skip_01 skips only text already read
@@ -150,23 +152,23 @@ void TMainForm::ConfigSelect(int32_t index) {
     const int32_t n = TwoDigits(name, 5);
     CheckNumbered(m, "wait_", n);
     if (n > 0) {
-      setU16(kAutoWaitOffset, (n - 1) * 10);
-      FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + kAutoWaitOffset));
+      setU16(sysfile::kAutoWaitOffset, (n - 1) * 10);
+      FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + sysfile::kAutoWaitOffset));
     }
   } else if (name == "sound_on" || name == "sound_off") {
     CheckRadio(m, name, {"sound_on", "sound_off"});
     const bool off = name == "sound_off";
-    SoundOff() = uint8_t(off ? SoundOff() | 1 : SoundOff() & ~1);
+    setSoundOff(sysfile::kMusicOff, off);
     sound.RV_SetWSMEnabled(off ? 0 : 1);
   } else if (name == "effect1_on" || name == "effect1_off") {
     CheckRadio(m, name, {"effect1_on", "effect1_off"});
     const bool off = name == "effect1_off";
-    SoundOff() = uint8_t(off ? SoundOff() | 4 : SoundOff() & ~4);
+    setSoundOff(sysfile::kEffectsOff, off);
     sound.RV_SetWavEnabled(off ? 0 : 1);
   } else if (name == "effect2_on" || name == "effect2_off") {
     CheckRadio(m, name, {"effect2_on", "effect2_off"});
     const bool off = name == "effect2_off";
-    SoundOff() = uint8_t(off ? SoundOff() | 2 : SoundOff() & ~2);
+    setSoundOff(sysfile::kVoicesOff, off);
     sound.RV_SetVoiceEnabled(off ? 0 : 1);
   } else if (StartsWith(name, "sound_") || StartsWith(name, "effect1_") || StartsWith(name, "effect2_")) {
     const bool music = StartsWith(name, "sound_");
@@ -176,13 +178,13 @@ void TMainForm::ConfigSelect(int32_t index) {
     if (n > 0) {
       const int32_t volume = (n - 1) * 11;
       if (music) {
-        setU16(kBgmVolumeOffset, volume);
+        setU16(sysfile::kBgmVolumeOffset, volume);
         sound.RV_SetWSMVolume(volume);
       } else if (prefix[6] == '1') {
-        setU16(kSeVolumeOffset, volume);
+        setU16(sysfile::kSeVolumeOffset, volume);
         sound.RV_SetWavVolume(volume);
       } else {
-        setU16(kVoiceVolumeOffset, volume);
+        setU16(sysfile::kVoiceVolumeOffset, volume);
         sound.RV_SetVoiceVolume(volume);
       }
     }
@@ -192,7 +194,7 @@ void TMainForm::ConfigSelect(int32_t index) {
     FPlayer->SetScreenEffect(ScreenEffectSetting());
   } else if (name == "CUR_N" || name == "CUR_S") {
     CheckRadio(m, name, {"CUR_N", "CUR_S"});
-    FSysFile[kCursorKindOffset] = name == "CUR_N" ? 1 : 0;  // 1 the standard arrow, 0 custom cursor 1
+    CursorKind() = name == "CUR_N" ? 1 : 0;  // 1 the standard arrow, 0 custom cursor 1
     ShowNormalCursor();
   } else if (name == "screen_02") {
     CheckRadio(m, name, {"screen_01", "screen_02"});
@@ -223,9 +225,7 @@ void TMainForm::CloseSettings() {
   FSettingsMenu.reset();
   if (FEditFontName != FFontName || FFontChanged) {
     FFontName = FEditFontName;
-    uint8_t* face = FSysFile + kFontFaceOffset;
-    std::memset(face, 0, kFontFaceSize);
-    std::memcpy(face, FFontName.data(), std::min(FFontName.size(), kFontFaceSize - 1));
+    platform::PutSjisField(FSysFile + sysfile::kFontFaceOffset, sysfile::kFontFaceSize, FFontName);
     if (FBox) {
       for (auto& layout : FBox->Layouts) FBox->SetLayoutFontName(layout.get(), FFontName);
       if (FBox->MainFont) {

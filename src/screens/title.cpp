@@ -29,7 +29,7 @@ void TMainForm::GoToTitle(bool withOpening) {
   ShowBusyCursor();
   if (FSysMenu) FSysMenu->SetLocked(true);
   if (FWinMenu) FWinMenu->SetLocked(true);
-  Services.sound.RV_SetWSMEnabled((SoundOff() & 1) ? 0 : 1);
+  Services.sound.RV_SetWSMEnabled((SoundOff() & sysfile::kMusicOff) ? 0 : 1);
   CloseSavePanelForTitle();
   if (FPlayer) {
     FPlayer->OnScenarioEnd = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/instance_lock.h"
 #include "platform/messages.h"
 #include "platform/registry.h"
+#include "platform/sjis.h"
 #include "platform/sound.h"
 #include "player/scnplay.h"
 #include "resources/arcload.h"
@@ -189,15 +190,15 @@ void TMainForm::FormDestroy() {
 
 void TMainForm::StartSoundLibrary() {
   platform::SoundLibrary& s = Services.sound;
-  const uint8_t soundOff = FSysFile[79];
+  const uint8_t soundOff = SoundOff();
   s.RV_Init(nullptr);
   s.RV_LoadWSM(FMusicPath);
-  s.RV_SetWSMVolume(platform::GetU16(FSysFile + 80));
-  s.RV_SetWavVolume(platform::GetU16(FSysFile + 82));
-  s.RV_SetVoiceVolume(platform::GetU16(FSysFile + 84));
-  s.RV_SetWSMEnabled((soundOff & 1) ? 0 : 1);
-  s.RV_SetVoiceEnabled((soundOff & 2) ? 0 : 1);
-  s.RV_SetWavEnabled((soundOff & 4) ? 0 : 1);
+  s.RV_SetWSMVolume(platform::GetU16(FSysFile + sysfile::kBgmVolumeOffset));
+  s.RV_SetWavVolume(platform::GetU16(FSysFile + sysfile::kSeVolumeOffset));
+  s.RV_SetVoiceVolume(platform::GetU16(FSysFile + sysfile::kVoiceVolumeOffset));
+  s.RV_SetWSMEnabled((soundOff & sysfile::kMusicOff) ? 0 : 1);
+  s.RV_SetVoiceEnabled((soundOff & sysfile::kVoicesOff) ? 0 : 1);
+  s.RV_SetWavEnabled((soundOff & sysfile::kEffectsOff) ? 0 : 1);
 }
 
 void TMainForm::CreatePlayer() {
@@ -212,13 +213,13 @@ void TMainForm::CreatePlayer() {
 void TMainForm::PushSettingsIntoPlayer() {
   FPlayer->SetTextSpeed(MessageSpeed());
   FPlayer->SetAutoTextSpeed(MessageSpeed());
-  FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + 86));  // AutoWait
-  FPlayer->SetSpareOption(platform::GetU16(FSysFile + 88));   // SpareOption
-  FPlayer->SetScreenEffect(FSysFile[12]);                     // ScreenEffect
+  FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + sysfile::kAutoWaitOffset));
+  FPlayer->SetSpareOption(platform::GetU16(FSysFile + sysfile::kSpareOptionOffset));
+  FPlayer->SetScreenEffect(ScreenEffectSetting());
 }
 
 void TMainForm::SetPlayerSkipMode() {
-  FPlayer->SetSkipMode(FSysFile[11] != 0);  // SkipReadOnly
+  FPlayer->SetSkipMode(SkipReadOnlySetting() != 0);
   FPlayer->StartupLatch = true;
 }
 
@@ -245,9 +246,8 @@ void TMainForm::GiveVoicePackToPlayer() {
 }
 
 void TMainForm::SetUpFonts() {
-  // The stored face (NUL-ended within its 64 bytes), else the Gothic face, which the list gains if need be.
-  const char* face = reinterpret_cast<const char*>(FSysFile + 14);
-  FFontName.assign(face, strnlen(face, 64));
+  // The stored face, else the Gothic face, which the list gains if need be.
+  FFontName = platform::FieldString(FSysFile + sysfile::kFontFaceOffset, sysfile::kFontFaceSize);
   auto listed = [this] { return std::find(FFontList->begin(), FFontList->end(), FFontName) != FFontList->end(); };
   if (!listed()) {
     FFontName = shelltext::kGothic;
@@ -262,11 +262,10 @@ void TMainForm::SetUpFonts() {
 void TMainForm::CreateTextLayouts() { FBox->CreateBuiltInLayouts(FFontName, FDataArchive); }
 
 void TMainForm::RunGlyphTest() {
-  uint8_t& noAntiAlias = FSysFile[92];  // once set, never cleared
-  if (!FBox->CheckGlyphOutline()) noAntiAlias = 1;
-  FBox->AntiAliasText = noAntiAlias == 0;
-  FBox->TextEdge = FSysFile[78] != 0;     // EdgeColour
-  FBox->TextOutline = FSysFile[9] != 0;   // TextOutline
+  if (!FBox->CheckGlyphOutline()) NoAntiAlias() = 1;  // once set, never cleared
+  FBox->AntiAliasText = NoAntiAlias() == 0;
+  FBox->TextEdge = EdgeColour() != 0;
+  FBox->TextOutline = TextOutline() != 0;
 }
 void TMainForm::RegisterMenuSounds() {
   const char* const sounds[][2] = {{"SE\\A1_19288", "click"}, {"SE\\A1_19290", "focus"}};

@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/keys.h"
 #include "platform/movie.h"
+#include "shell/system_file.h"
 
 namespace platform {
 class Clock;
@@ -98,9 +99,6 @@ class TApplication {
  private:
   platform::Window& Window;
 };
-
-// Size of the settings and unlock file image.
-constexpr size_t kSysFileSize = 9728;
 
 class TMainForm {
  public:
@@ -305,25 +303,23 @@ class TMainForm {
   TShellMode FDialogReturnMode = smNone;
   uint32_t FFrameStart = 0;
   uint32_t FFrameDeadline = 0;
-  uint8_t FSysFile[kSysFileSize] = {};
+  uint8_t FSysFile[sysfile::kSize] = {};
   uint32_t FSysFileWritten = 0;  // frame start of the last write (or look) of the settings file
   int32_t FLastX = 0;
   int32_t FLastY = 0;
   platform::ShiftState FLastShift = 0;
 
-  // Settings-file fields the shell reads, at their offsets in FSysFile.
-  uint8_t& MessageSpeed() { return FSysFile[8]; }
-  uint8_t& FullScreenSetting() { return FSysFile[10]; }
-  uint8_t& ScreenEffectSetting() { return FSysFile[12]; }
-  uint8_t& SoundOff() { return FSysFile[79]; }  // 1 music, 2 voices, 4 sound effects off
-  static constexpr size_t kFontFaceOffset = 14;
-  static constexpr size_t kFontFaceSize = 64;
-  static constexpr size_t kBgmVolumeOffset = 80;
-  static constexpr size_t kSeVolumeOffset = 82;
-  static constexpr size_t kVoiceVolumeOffset = 84;
-  static constexpr size_t kAutoWaitOffset = 86;
-  static constexpr size_t kCursorKindOffset = 93;
-  uint8_t& CursorKind() { return FSysFile[kCursorKindOffset]; }
+  // The byte fields of the settings image (shell/system_file.h); the u16 fields are read and
+  // written with platform::GetU16 and PutU16 at their offsets.
+  uint8_t& MessageSpeed() { return FSysFile[sysfile::kMessageSpeedOffset]; }
+  uint8_t& TextOutline() { return FSysFile[sysfile::kTextOutlineOffset]; }
+  uint8_t& FullScreenSetting() { return FSysFile[sysfile::kFullScreenOffset]; }
+  uint8_t& SkipReadOnlySetting() { return FSysFile[sysfile::kSkipReadOnlyOffset]; }
+  uint8_t& ScreenEffectSetting() { return FSysFile[sysfile::kScreenEffectOffset]; }
+  uint8_t& EdgeColour() { return FSysFile[sysfile::kEdgeColourOffset]; }
+  uint8_t& SoundOff() { return FSysFile[sysfile::kSoundOffOffset]; }
+  uint8_t& NoAntiAlias() { return FSysFile[sysfile::kNoAntiAliasOffset]; }
+  uint8_t& CursorKind() { return FSysFile[sysfile::kCursorKindOffset]; }
 
  private:
   // Start-up steps whose subsystems come later; each is named for what it will do.

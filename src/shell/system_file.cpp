@@ -1,27 +1,50 @@
-// The settings and unlock file "Saves\ZarelX.SAV": one 9728-byte image, read at start-up and
-// written whole. Bytes 0-99 are the settings; the rest are the player's persistent tables.
+// The settings and unlock file "Saves\ZarelX.SAV" (layout in system_file.h): read at start-up,
+// written whole at the close, after saves and when the player's tables changed.
+#include <array>
 #include <cstring>
 
 #include "platform/bytes.h"
 #include "platform/files.h"
 #include "player/scnplay.h"
 #include "shell/main.h"
+#include "shell/system_file.h"
 
 namespace {
 
+using namespace sysfile;
+
 constexpr char kSystemFilePath[] = "Saves\\ZarelX.SAV";
-constexpr char kMagic[4] = {'Z', 'R', 'L', '0'};
 // Written into the marker word by a reset; nothing reads it.
 constexpr uint32_t kMarkerWordDefault = 0x00010000;
 
-// Where the player's tables lie in the image.
-constexpr size_t kVoiceMuteOffset = 100, kVoiceMuteSize = 32;
-constexpr size_t kCgSeenOffset = 512, kCgSeenStored = 512;
-constexpr size_t kScenarioSeenOffset = 1024, kScenarioSeenSize = 512;
-constexpr size_t kReadMarksOffset = 1536, kReadMarksSize = 8192;
-static_assert(kReadMarksOffset + kReadMarksSize == kSysFileSize);
 static_assert(kVoiceMuteSize == TScnPlay::kVoiceMuteSize && kScenarioSeenSize == TScnPlay::kScenarioSeenSize &&
               kReadMarksSize == TScnPlay::kReadMarkSize && kCgSeenStored <= TScnPlay::kCgSeenSize);
+
+// What a reset writes besides the magic; every other byte is zero.
+struct Default {
+  size_t offset;
+  size_t width;  // 1, 2 or 4 bytes
+  uint32_t value;
+};
+constexpr Default kDefaults[] = {
+    {kMessageSpeedOffset, 1, 1}, {kTextOutlineOffset, 1, 1}, {kResetByteOffset, 1, 2},
+    {kBgmVolumeOffset, 2, 70},   {kSeVolumeOffset, 2, 70},   {kVoiceVolumeOffset, 2, 70},
+    {kAutoWaitOffset, 2, 30},    {kSpareOptionOffset, 2, 30}, {kResetWordOffset, 2, 200},
+    {kMarkerWordOffset, 4, kMarkerWordDefault},
+};
+
+// The player's tables and where the image keeps them.
+struct StoredTable {
+  size_t offset;
+  uint8_t* table;
+  size_t size;
+};
+std::array<StoredTable, 4> StoredTables(TScnPlay& p) {
+  return {{{kVoiceMuteOffset, p.VoiceMuteBits, kVoiceMuteSize},
+           {kCgSeenOffset, p.CgSeenTable, kCgSeenStored},  // the rest of the picture table lasts one run
+           {kScenarioSeenOffset, p.ScenarioSeenTable, kScenarioSeenSize},
+           {kReadMarksOffset, p.ReadMarks, kReadMarksSize}}};
+}
 
 }  // namespace
 
@@ -34,40 +57,27 @@ void TMainForm::ReadSystemFile() {
     platform::ReadFile(fd, FSysFile, int64_t(sizeof FSysFile));  // a shorter file leaves the rest zero
     platform::CloseFile(fd);
   }
-  if (std::memcmp(FSysFile, kMagic, 4) != 0) {
+  if (std::memcmp(FSysFile + kMagicOffset, kMagic, sizeof kMagic) != 0) {
     std::memset(FSysFile, 0, sizeof FSysFile);
-    std::memcpy(FSysFile, kMagic, 4);
-    FSysFile[8] = 1;   // MessageSpeed
-    FSysFile[13] = 2;
-    FSysFile[9] = 1;   // TextOutline
-    FSysFile[10] = 0;  // FullScreenSetting
-    platform::PutU16(FSysFile + 80, 70);  // BgmVolume
-    platform::PutU16(FSysFile + 82, 70);  // SeVolume
-    platform::PutU16(FSysFile + 84, 70);  // VoiceVolume
-    FSysFile[12] = 0;  // ScreenEffect
-    FSysFile[79] = 0;  // SoundOff
-    FSysFile[94] = 0;
-    platform::PutU16(FSysFile + 96, 200);
-    FSysFile[11] = 0;                     // SkipReadOnly
-    platform::PutU16(FSysFile + 86, 30);  // AutoWait
-    platform::PutU16(FSysFile + 88, 30);  // SpareOption
-    platform::PutU32(FSysFile + 144, kMarkerWordDefault);
+    std::memcpy(FSysFile + kMagicOffset, kMagic, sizeof kMagic);
+    for (const Default& d : kDefaults) {
+      uint8_t* at = FSysFile + d.offset;
+      if (d.width == 1) platform::PutU8(at, uint8_t(d.value));
+      if (d.width == 2) platform::PutU16(at, uint16_t(d.value));
+      if (d.width == 4) platform::PutU32(at, d.value);
+    }
   }
-  FSysFile[95] = 0;
+  FSysFile[kStartClearedOffset] = 0;
 }
 
 void TMainForm::CopyTablesIntoPlayer() {
-  std::memcpy(FPlayer->VoiceMuteBits, FSysFile + kVoiceMuteOffset, kVoiceMuteSize);
-  std::memcpy(FPlayer->CgSeenTable, FSysFile + kCgSeenOffset, kCgSeenStored);  // the rest lasts one run
-  std::memcpy(FPlayer->ScenarioSeenTable, FSysFile + kScenarioSeenOffset, kScenarioSeenSize);
-  std::memcpy(FPlayer->ReadMarks, FSysFile + kReadMarksOffset, kReadMarksSize);
+  for (const StoredTable& t : StoredTables(*FPlayer)) std::memcpy(t.table, FSysFile + t.offset, t.size);
 }
 
 bool TMainForm::TablesChanged() const {
-  return std::memcmp(FSysFile + kVoiceMuteOffset, FPlayer->VoiceMuteBits, kVoiceMuteSize) != 0 ||
-         std::memcmp(FSysFile + kCgSeenOffset, FPlayer->CgSeenTable, kCgSeenStored) != 0 ||
-         std::memcmp(FSysFile + kScenarioSeenOffset, FPlayer->ScenarioSeenTable, kScenarioSeenSize) != 0 ||
-         std::memcmp(FSysFile + kReadMarksOffset, FPlayer->ReadMarks, kReadMarksSize) != 0;
+  for (const StoredTable& t : StoredTables(*FPlayer))
+    if (std::memcmp(FSysFile + t.offset, t.table, t.size) != 0) return true;
+  return false;
 }
 
 void TMainForm::WriteEarnedTables() {
@@ -80,11 +90,8 @@ void TMainForm::SaveSystemFile() {
   FSysFileWritten = FFrameStart;
   platform::MakeFolder("Saves");
   if (FPlayer) {
-    FSysFile[11] = FPlayer->SkipReadOnly ? 1 : 0;
-    std::memcpy(FSysFile + kVoiceMuteOffset, FPlayer->VoiceMuteBits, kVoiceMuteSize);
-    std::memcpy(FSysFile + kCgSeenOffset, FPlayer->CgSeenTable, kCgSeenStored);
-    std::memcpy(FSysFile + kScenarioSeenOffset, FPlayer->ScenarioSeenTable, kScenarioSeenSize);
-    std::memcpy(FSysFile + kReadMarksOffset, FPlayer->ReadMarks, kReadMarksSize);
+    SkipReadOnlySetting() = FPlayer->SkipReadOnly ? 1 : 0;
+    for (const StoredTable& t : StoredTables(*FPlayer)) std::memcpy(FSysFile + t.offset, t.table, t.size);
   }
   // Through a temporary file renamed over the old one: a failed write keeps the last good file.
   platform::WriteFileAtomic(kSystemFilePath, FSysFile, sizeof FSysFile);  // failures are not reported

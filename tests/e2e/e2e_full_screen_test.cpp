@@ -123,8 +123,8 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
 
   std::ifstream in(root + "/game/Saves/ZarelX.SAV", std::ios::binary);
   const std::vector<uint8_t> sys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(sys.size(), kSysFileSize);
-  EXPECT_EQ(sys[10], 0) << "FullScreenSetting: the window is kept for the next start";
+  ASSERT_EQ(sys.size(), sysfile::kSize);
+  EXPECT_EQ(sys[sysfile::kFullScreenOffset], 0) << "the window is kept for the next start";
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 
 bool ReadMarkSet(const std::string& sysFile, uint32_t id) {
   const std::string image = ReadWhole(sysFile);
-  const size_t at = 1536 + id / 8;
-  return image.size() == kSysFileSize && image.compare(0, 4, "ZRL0") == 0 && ((uint8_t(image[at]) >> (id % 8)) & 1);
+  const size_t at = sysfile::kReadMarksOffset + id / 8;
+  return image.size() == sysfile::kSize && image.compare(0, 4, "ZRL0") == 0 && ((uint8_t(image[at]) >> (id % 8)) & 1);
 }
 
 class ProgramRun : public e2e::SampleGameRun {
@@ -109,7 +109,7 @@ TEST_F(ProgramRun, SigtermClosesAsTheCloseBoxDoesWithoutTheQuestion) {
   ::kill(pid, SIGTERM);
   EXPECT_EQ(ExitCode(30s), 0);
   const std::string image = ReadWhole(SysFile());
-  EXPECT_EQ(image.size(), kSysFileSize);
+  EXPECT_EQ(image.size(), sysfile::kSize);
   EXPECT_EQ(image.compare(0, 4, "ZRL0"), 0);
 }
 

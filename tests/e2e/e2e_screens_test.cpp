@@ -127,12 +127,13 @@ TEST_F(SampleGameRun, SettingsAndDialogsFromTheTitle) {
 
   std::ifstream in(root + "/game/Saves/ZarelX.SAV", std::ios::binary);
   const std::vector<uint8_t> sys((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_EQ(sys.size(), kSysFileSize);
-  EXPECT_EQ(sys[8], 3);                                  // MessageSpeed: speed_01, three frames a character
-  EXPECT_EQ(platform::GetU16(sys.data() + 80), 33);      // BgmVolume: sound_04
-  EXPECT_EQ(platform::GetU16(sys.data() + 86), 90);      // AutoWait: wait_10
-  EXPECT_EQ(sys[79], 4);                                 // SoundOff: only the effects
-  EXPECT_EQ(platform::GetU16(sys.data() + 82), 70);      // SeVolume untouched
+  ASSERT_EQ(sys.size(), sysfile::kSize);
+  using namespace sysfile;
+  EXPECT_EQ(sys[kMessageSpeedOffset], 3);                      // speed_01, three frames a character
+  EXPECT_EQ(platform::GetU16(sys.data() + kBgmVolumeOffset), 33);  // sound_04
+  EXPECT_EQ(platform::GetU16(sys.data() + kAutoWaitOffset), 90);   // wait_10
+  EXPECT_EQ(sys[kSoundOffOffset], kEffectsOff);                    // only the effects
+  EXPECT_EQ(platform::GetU16(sys.data() + kSeVolumeOffset), 70);   // untouched
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ class MusicRoomTest : public ExtrasTest {
  protected:
   TMainForm& OpenRoom(uint8_t soundOff = 0) {
     TMainForm& f = OpenExtras();
-    f.FSysFile[79] = soundOff;  // SoundOff
+    f.SoundOff() = soundOff;
     Click("BGM");
     return f;
   }

@@ -56,7 +56,7 @@ TEST_F(RecollectionTest, ASceneStartsItsScenarioAndItsEndComesBackToTheSamePage)
   for (int page : {1, 2}) {
     SCOPED_TRACE(page);
     TMainForm& f = OpenScreen();
-    f.FSysFile[79] = 1;  // SoundOff: music off
+    f.SoundOff() = sysfile::kMusicOff;
     SeeScenario(std::string(page == 2 ? kSceneSeenPage2 : kSceneSeenPage1) + "3");
     if (page == 2)
       Click("NEXT");

@@ -8,8 +8,11 @@
 #include "resources/dibunit.h"
 #include "save/save_panel.h"
 #include "platform/bytes.h"
+#include "platform/sjis.h"
 #include "screens_fixture.h"
 #include "shell/texts.h"
+
+using namespace sysfile;
 
 class SettingsTest : public ScreensTest {};
 
@@ -35,14 +38,14 @@ TEST_F(SettingsTest, OpensWithTheStoredSettingsChecked) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> image = SysImage();
-    image[8] = c.speed;
-    image[12] = c.effect;
-    image[79] = c.soundOff;
-    image[93] = c.cursor;
-    platform::PutU16(image.data() + 80, c.bgm);
-    platform::PutU16(image.data() + 82, c.se);
-    platform::PutU16(image.data() + 84, c.voice);
-    platform::PutU16(image.data() + 86, c.wait);
+    image[kMessageSpeedOffset] = c.speed;
+    image[kScreenEffectOffset] = c.effect;
+    image[kSoundOffOffset] = c.soundOff;
+    image[kCursorKindOffset] = c.cursor;
+    platform::PutU16(image.data() + kBgmVolumeOffset, c.bgm);
+    platform::PutU16(image.data() + kSeVolumeOffset, c.se);
+    platform::PutU16(image.data() + kVoiceVolumeOffset, c.voice);
+    platform::PutU16(image.data() + kAutoWaitOffset, c.wait);
     InstallScreens();
     WriteSysFile(image);
     TMainForm& f = Construct();
@@ -72,18 +75,18 @@ TEST_F(SettingsTest, EachClickAppliesAtOnceAndReachesTheSettingsFile) {
     int value;
     const char* soundCall;  // "" for none
   } cases[] = {
-      {"speed_02", {"speed_01", "speed_03", "speed_04"}, 8, 1, 2, ""},
-      {"speed_04", {"speed_03"}, 8, 1, 0, ""},
-      {"wait_10", {"wait_04", "wait_01"}, 86, 2, 90, ""},
-      {"wait_01", {"wait_04"}, 86, 2, 0, ""},
-      {"sound_off", {"sound_on"}, 79, 1, 1, "RV_SetWSMEnabled(0)"},
-      {"effect1_off", {"effect1_on"}, 79, 1, 4, "RV_SetWavEnabled(0)"},
-      {"effect2_off", {"effect2_on"}, 79, 1, 2, "RV_SetVoiceEnabled(0)"},
-      {"sound_10", {"sound_07"}, 80, 2, 99, "RV_SetWSMVolume(99)"},
-      {"effect1_01", {"effect1_07"}, 82, 2, 0, "RV_SetWavVolume(0)"},
-      {"effect2_05", {"effect2_07"}, 84, 2, 44, "RV_SetVoiceVolume(44)"},
-      {"effect3_01", {"effect3_02"}, 12, 1, 1, ""},
-      {"CUR_N", {"CUR_S"}, 93, 1, 1, ""},
+      {"speed_02", {"speed_01", "speed_03", "speed_04"}, kMessageSpeedOffset, 1, 2, ""},
+      {"speed_04", {"speed_03"}, kMessageSpeedOffset, 1, 0, ""},
+      {"wait_10", {"wait_04", "wait_01"}, kAutoWaitOffset, 2, 90, ""},
+      {"wait_01", {"wait_04"}, kAutoWaitOffset, 2, 0, ""},
+      {"sound_off", {"sound_on"}, kSoundOffOffset, 1, kMusicOff, "RV_SetWSMEnabled(0)"},
+      {"effect1_off", {"effect1_on"}, kSoundOffOffset, 1, kEffectsOff, "RV_SetWavEnabled(0)"},
+      {"effect2_off", {"effect2_on"}, kSoundOffOffset, 1, kVoicesOff, "RV_SetVoiceEnabled(0)"},
+      {"sound_10", {"sound_07"}, kBgmVolumeOffset, 2, 99, "RV_SetWSMVolume(99)"},
+      {"effect1_01", {"effect1_07"}, kSeVolumeOffset, 2, 0, "RV_SetWavVolume(0)"},
+      {"effect2_05", {"effect2_07"}, kVoiceVolumeOffset, 2, 44, "RV_SetVoiceVolume(44)"},
+      {"effect3_01", {"effect3_02"}, kScreenEffectOffset, 1, 1, ""},
+      {"CUR_N", {"CUR_S"}, kCursorKindOffset, 1, 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.click);
@@ -102,16 +105,16 @@ TEST_F(SettingsTest, EachClickAppliesAtOnceAndReachesTheSettingsFile) {
     }
     // In force at once in the player.
     const TScnPlay& p = *f.FPlayer;
-    if (c.offset == 8) { EXPECT_EQ(p.TextSpeed, c.value); }
-    if (c.offset == 8) { EXPECT_EQ(p.AutoTextSpeed, c.value); }
-    if (c.offset == 86) { EXPECT_EQ(p.AutoPageWait, c.value); }
-    if (c.offset == 12) { EXPECT_EQ(p.ScreenEffect, c.value); }
+    if (c.offset == kMessageSpeedOffset) { EXPECT_EQ(p.TextSpeed, c.value); }
+    if (c.offset == kMessageSpeedOffset) { EXPECT_EQ(p.AutoTextSpeed, c.value); }
+    if (c.offset == kAutoWaitOffset) { EXPECT_EQ(p.AutoPageWait, c.value); }
+    if (c.offset == kScreenEffectOffset) { EXPECT_EQ(p.ScreenEffect, c.value); }
     // Closing writes nothing; closing the window writes the file with the change.
     f.CloseSettings();
     EXPECT_FALSE(std::filesystem::exists(install + "/Saves/ZarelX.SAV"));
     f.FormClose();
     const std::vector<uint8_t> file = ReadSysFile();
-    ASSERT_EQ(file.size(), kSysFileSize);
+    ASSERT_EQ(file.size(), sysfile::kSize);
     EXPECT_EQ(c.width == 1 ? file[c.offset] : platform::GetU16(file.data() + c.offset), c.value);
     form.reset();
     std::filesystem::remove(install + "/Saves/ZarelX.SAV");
@@ -138,10 +141,10 @@ TEST_F(SettingsTest, SkipDisplayAndBadNumbers) {
   EXPECT_FALSE(f.FFullScreen);
 
   // A number that is not two digits unchecks the whole group and changes nothing.
-  const uint16_t wait = platform::GetU16(f.FSysFile + 86);
+  const uint16_t wait = platform::GetU16(f.FSysFile + kAutoWaitOffset);
   Click(f, "wait_1x");
   for (int i = 1; i <= 10; ++i) EXPECT_FALSE(Checked(f, "wait_" + std::string(i < 10 ? "0" : "") + std::to_string(i)));
-  EXPECT_EQ(platform::GetU16(f.FSysFile + 86), wait);
+  EXPECT_EQ(platform::GetU16(f.FSysFile + kAutoWaitOffset), wait);
 }
 
 TEST_F(SettingsTest, TheFontIsShownAtOnceAndAppliedAtTheClose) {
@@ -165,7 +168,7 @@ TEST_F(SettingsTest, TheFontIsShownAtOnceAndAppliedAtTheClose) {
   EXPECT_EQ(f.FFontName, shelltext::kMincho);
   for (int32_t i = 0; i < f.FBox->LayoutCount(); ++i) EXPECT_EQ(f.FBox->LayoutAt(i)->Font->Name, shelltext::kMincho);
   EXPECT_EQ(f.FBox->MainFont->Name, shelltext::kMincho);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.FSysFile + 14)), shelltext::kMincho);
+  EXPECT_EQ(platform::FieldString(f.FSysFile + kFontFaceOffset, kFontFaceSize), shelltext::kMincho);
   EXPECT_EQ(f.FFontIndex, 1) << "kept for the next opening";
 
   // Changed and changed back: still applied to every layout at the close.
@@ -192,7 +195,7 @@ TEST_F(SettingsTest, TheFontButtonsStepFromTheStoredFace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored + " " + c.click);
     std::vector<uint8_t> image = SysImage();
-    std::memcpy(image.data() + 14, c.stored.c_str(), c.stored.size() + 1);
+    std::memcpy(image.data() + kFontFaceOffset, c.stored.c_str(), c.stored.size() + 1);
     InstallScreens();
     WriteSysFile(image);
     TMainForm& f = Construct();

@@ -84,7 +84,7 @@ TEST_F(DialogTest, YesToTheExitClosesTheWindowWithoutAskingAgain) {
   EXPECT_TRUE(f.FExitConfirmed);
   EXPECT_TRUE(host.terminated);
   EXPECT_TRUE(messages.shown.empty()) << "no second question";
-  EXPECT_EQ(ReadSysFile().size(), kSysFileSize) << "the close wrote the settings file";
+  EXPECT_EQ(ReadSysFile().size(), sysfile::kSize) << "the close wrote the settings file";
 }
 
 TEST_F(DialogTest, YesToTheTitleStopsTheGameAndBuildsTheTitle) {

@@ -145,7 +145,7 @@ TEST_F(DisplayModesTest, EveryEventFromEveryState) {
       EXPECT_EQ(f.FDesktopHeight, h);
     }
     if (c.event == Event::Close) {
-      EXPECT_EQ(ReadSysFile().at(10), c.after.setting);
+      EXPECT_EQ(ReadSysFile().at(sysfile::kFullScreenOffset), c.after.setting);
     }
   }
 }
@@ -170,7 +170,7 @@ TEST_F(DisplayModesTest, LeavingTheGameWhileFullScreenStoresTheWindowEveryTime) 
   EXPECT_EQ(f.FStartDesktopWidth, 1024);
   EXPECT_EQ(f.FStartDesktopHeight, 768);
   events.Close();
-  EXPECT_EQ(ReadSysFile().at(10), 0);
+  EXPECT_EQ(ReadSysFile().at(sysfile::kFullScreenOffset), 0);
 }
 
 TEST_F(DisplayModesTest, SwitchingToTheWindowRereadsTheStartDesktop) {

@@ -146,10 +146,10 @@ TEST_F(MainRoutineTest, ARegisteredFolderThatIsNotThereLeavesTheCurrentDirectory
 TEST_F(MainRoutineTest, FormCreateOrderAndState) {
   InstallAll();
   std::vector<uint8_t> image = SysImage();
-  image[79] = 2 | 4;  // voices and effects off
-  platform::PutU16(image.data() + 80, 70);
-  platform::PutU16(image.data() + 82, 55);
-  platform::PutU16(image.data() + 84, 40);
+  image[sysfile::kSoundOffOffset] = sysfile::kVoicesOff | sysfile::kEffectsOff;
+  platform::PutU16(image.data() + sysfile::kBgmVolumeOffset, 70);
+  platform::PutU16(image.data() + sysfile::kSeVolumeOffset, 55);
+  platform::PutU16(image.data() + sysfile::kVoiceVolumeOffset, 40);
   WriteSysFile(image);
   TMainForm& f = Construct();
   f.FormCreate();
@@ -186,7 +186,7 @@ TEST_F(MainRoutineTest, TheStoredFontFaceIsKeptWhenListed) {
   } cases[] = {{shelltext::kMincho, shelltext::kMincho}, {"Unknown Face", shelltext::kGothic}, {"", shelltext::kGothic}};
   for (const Case& c : cases) {
     std::vector<uint8_t> image = SysImage();
-    std::memcpy(image.data() + 14, c.stored.c_str(), c.stored.size() + 1);
+    std::memcpy(image.data() + sysfile::kFontFaceOffset, c.stored.c_str(), c.stored.size() + 1);
     WriteSysFile(image);
     TMainForm& f = Construct();
     f.FormCreate();
@@ -223,16 +223,17 @@ TEST_F(MainRoutineTest, ClosingLeavesFullScreen) {
 TEST_F(MainRoutineTest, TheStoredTablesReachThePlayer) {
   InstallAll();
   std::vector<uint8_t> image = SysImage();
-  for (size_t i = 100; i < kSysFileSize; ++i) image[i] = uint8_t(i * 7 + 1);
+  for (size_t i = sysfile::kSettingsSize; i < sysfile::kSize; ++i) image[i] = uint8_t(i * 7 + 1);
   WriteSysFile(image);
   TMainForm& f = Construct();
   f.FormCreate();
   ASSERT_TRUE(f.FPlayer);
-  EXPECT_EQ(0, std::memcmp(f.FPlayer->VoiceMuteBits, f.FSysFile + 100, 32));
-  EXPECT_EQ(0, std::memcmp(f.FPlayer->CgSeenTable, f.FSysFile + 512, 512));
-  EXPECT_EQ(f.FPlayer->CgSeenTable[512], 0);  // the second half lasts one run and starts empty
-  EXPECT_EQ(0, std::memcmp(f.FPlayer->ScenarioSeenTable, f.FSysFile + 1024, 512));
-  EXPECT_EQ(0, std::memcmp(f.FPlayer->ReadMarks, f.FSysFile + 1536, 8192));
+  using namespace sysfile;
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->VoiceMuteBits, f.FSysFile + kVoiceMuteOffset, kVoiceMuteSize));
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->CgSeenTable, f.FSysFile + kCgSeenOffset, kCgSeenStored));
+  EXPECT_EQ(f.FPlayer->CgSeenTable[kCgSeenStored], 0);  // the second half lasts one run and starts empty
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->ScenarioSeenTable, f.FSysFile + kScenarioSeenOffset, kScenarioSeenSize));
+  EXPECT_EQ(0, std::memcmp(f.FPlayer->ReadMarks, f.FSysFile + kReadMarksOffset, kReadMarksSize));
   EXPECT_EQ(f.FDataArchive, f.FPlayer->DataArchive.get());
   EXPECT_TRUE(f.FPlayer->StartupLatch);
   EXPECT_NE(f.FPlayer->Sound, nullptr) << "the player plays through the shell's sound library";
@@ -272,15 +273,15 @@ TEST_F(MainRoutineTest, TextLayoutsTextSwitchesAndTheCursorSet) {
       testsupport::WriteBytes(install + "/Zarel.arc", testsupport::BuildArcg(entries));
     }
     std::vector<uint8_t> image = SysImage();
-    image[92] = c.noAntiAlias;
-    image[78] = c.edge;
-    image[9] = c.outline;
+    image[sysfile::kNoAntiAliasOffset] = c.noAntiAlias;
+    image[sysfile::kEdgeColourOffset] = c.edge;
+    image[sysfile::kTextOutlineOffset] = c.outline;
     WriteSysFile(image);
     messages.shown.clear();
     TMainForm& f = Construct();
     f.FormCreate();
     EXPECT_EQ(f.FBox->LayoutCount(), 8);
-    EXPECT_EQ(f.FSysFile[92], c.noAntiAlias);  // the real glyphs pass the test; a stored 1 stays
+    EXPECT_EQ(f.NoAntiAlias(), c.noAntiAlias);  // the real glyphs pass the test; a stored 1 stays
     EXPECT_EQ(f.FBox->AntiAliasText, c.noAntiAlias == 0);
     EXPECT_EQ(f.FBox->TextEdge, c.edge != 0);
     EXPECT_EQ(f.FBox->TextOutline, c.outline != 0);

@@ -174,7 +174,7 @@ TEST_F(MovieShell, CursorsFollowTheSetting) {
   using platform::CursorShape;
   InstallAll();
   auto image = SysImage();
-  image[93] = 1;  // the standard arrow
+  image[sysfile::kCursorKindOffset] = 1;  // the standard arrow
   WriteSysFile(image);
   Construct();
   form->FormCreate();

@@ -174,7 +174,7 @@ class ShellTest : public ::testing::Test {
   }
   // A settings file image with its magic and nothing else set, and its writing into the install folder.
   static std::vector<uint8_t> SysImage() {
-    std::vector<uint8_t> image(kSysFileSize, 0);
+    std::vector<uint8_t> image(sysfile::kSize, 0);
     std::memcpy(image.data(), "ZRL0", 4);
     return image;
   }

@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "platform/bytes.h"
+#include "platform/sjis.h"
 #include "player/scnplay.h"
 #include "shell_fixture.h"
+
+using namespace sysfile;
 
 class SystemFileTest : public ShellTest {
  protected:
@@ -15,17 +18,17 @@ class SystemFileTest : public ShellTest {
     return f;
   }
   static void ExpectDefaults(const uint8_t* image) {
-    EXPECT_EQ(0, std::memcmp(image, "ZRL0", 4));
-    EXPECT_EQ(image[8], 1);  // MessageSpeed
-    EXPECT_EQ(image[9], 1);  // TextOutline
-    EXPECT_EQ(image[11], 0);
-    EXPECT_EQ(image[13], 2);
-    for (size_t off : {80, 82, 84}) EXPECT_EQ(platform::GetU16(image + off), 70);
-    EXPECT_EQ(platform::GetU16(image + 86), 30);  // AutoWait
-    EXPECT_EQ(platform::GetU16(image + 88), 30);  // SpareOption
-    EXPECT_EQ(platform::GetU16(image + 96), 200);
-    EXPECT_NE(platform::GetU32(image + 144), 0u);  // the marker word's fixed value
-    EXPECT_EQ(image[95], 0);
+    EXPECT_EQ(0, std::memcmp(image + kMagicOffset, "ZRL0", 4));
+    EXPECT_EQ(image[kMessageSpeedOffset], 1);
+    EXPECT_EQ(image[kTextOutlineOffset], 1);
+    EXPECT_EQ(image[kSkipReadOnlyOffset], 0);
+    EXPECT_EQ(image[kResetByteOffset], 2);
+    for (size_t off : {kBgmVolumeOffset, kSeVolumeOffset, kVoiceVolumeOffset}) EXPECT_EQ(platform::GetU16(image + off), 70);
+    EXPECT_EQ(platform::GetU16(image + kAutoWaitOffset), 30);
+    EXPECT_EQ(platform::GetU16(image + kSpareOptionOffset), 30);
+    EXPECT_EQ(platform::GetU16(image + kResetWordOffset), 200);
+    EXPECT_NE(platform::GetU32(image + kMarkerWordOffset), 0u);  // the marker word's fixed value
+    EXPECT_EQ(image[kStartClearedOffset], 0);
   }
 };
 
@@ -37,12 +40,12 @@ TEST_F(SystemFileTest, FirstStartMakesTheFolderUsesDefaultsAndCloseWritesTheWhol
   EXPECT_EQ(sound.Log("RV_SetWSMVolume"), std::vector<std::string>{"RV_SetWSMVolume(70)"});
   f.FormClose();
   std::vector<uint8_t> written = ReadSysFile();
-  ASSERT_EQ(written.size(), kSysFileSize);
+  ASSERT_EQ(written.size(), sysfile::kSize);
   ExpectDefaults(written.data());
 }
 
 TEST_F(SystemFileTest, AFileOfAnotherKindIsReplacedByDefaults) {
-  std::vector<uint8_t> image(kSysFileSize, 0x55);
+  std::vector<uint8_t> image(sysfile::kSize, 0x55);
   std::memcpy(image.data(), "ZRL1", 4);
   WriteSysFile(image);
   TMainForm& f = Created();
@@ -53,30 +56,30 @@ TEST_F(SystemFileTest, AFileOfAnotherKindIsReplacedByDefaults) {
 
 TEST_F(SystemFileTest, AShortFileReadsAsZerosAfterItsEnd) {
   std::vector<uint8_t> image = SysImage();
-  image[8] = 3;
-  std::fill(image.begin() + 100, image.begin() + 600, 0xAB);
+  image[kMessageSpeedOffset] = 3;
+  std::fill(image.begin() + kSettingsSize, image.begin() + 600, 0xAB);
   image.resize(600);  // settings and the start of the picture table only
   WriteSysFile(image);
   TMainForm& f = Created();
-  EXPECT_EQ(f.FSysFile[8], 3);
+  EXPECT_EQ(f.MessageSpeed(), 3);
   EXPECT_EQ(f.FSysFile[599], 0xAB);
   EXPECT_EQ(f.FSysFile[600], 0);
-  EXPECT_EQ(f.FPlayer->CgSeenTable[87], 0xAB);
+  EXPECT_EQ(f.FPlayer->CgSeenTable[600 - kCgSeenOffset - 1], 0xAB);
   EXPECT_EQ(f.FPlayer->ScenarioSeenTable[0], 0);
-  EXPECT_EQ(platform::GetU16(f.FSysFile + 80), 0);  // no reset: a stored 0 stays 0
+  EXPECT_EQ(platform::GetU16(f.FSysFile + kBgmVolumeOffset), 0);  // no reset: a stored 0 stays 0
 }
 
 TEST_F(SystemFileTest, WritingKeepsForeignBytesAndTakesThePlayersTables) {
   std::vector<uint8_t> image = SysImage();
   for (size_t off : {4, 90, 98, 132, 148}) image[off] = 0xC3;
-  image[95] = 7;         // cleared at every start
-  image[11] = 1;         // SkipReadOnly
-  image[1536 + 5] = 0x20;
+  image[kStartClearedOffset] = 7;  // cleared at every start
+  image[kSkipReadOnlyOffset] = 1;
+  image[kReadMarksOffset + 5] = 0x20;
   const std::string face(63, 'F');
-  std::memcpy(image.data() + 14, face.c_str(), 64);
+  std::memcpy(image.data() + kFontFaceOffset, face.c_str(), kFontFaceSize);
   WriteSysFile(image);
   TMainForm& f = Created();
-  EXPECT_EQ(f.FSysFile[95], 0);
+  EXPECT_EQ(f.FSysFile[kStartClearedOffset], 0);
   EXPECT_TRUE(f.FPlayer->SkipReadOnly);
   f.FPlayer->SkipReadOnly = false;
   f.FPlayer->ReadMarks[8191] = 0x80;
@@ -85,15 +88,15 @@ TEST_F(SystemFileTest, WritingKeepsForeignBytesAndTakesThePlayersTables) {
   f.FPlayer->VoiceMuteBits[31] = 1;
   f.SaveSystemFile();
   std::vector<uint8_t> written = ReadSysFile();
-  ASSERT_EQ(written.size(), kSysFileSize);
+  ASSERT_EQ(written.size(), sysfile::kSize);
   for (size_t off : {4, 90, 98, 132, 148}) EXPECT_EQ(written[off], 0xC3) << off;
-  EXPECT_EQ(written[95], 0);
-  EXPECT_EQ(written[11], 0);
-  EXPECT_EQ(written[1536 + 5], 0x20);
-  EXPECT_EQ(written[9727], 0x80);
-  EXPECT_EQ(written[512 + 3], 9);
-  EXPECT_EQ(written[131], 1);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.data() + 14)), face);
+  EXPECT_EQ(written[kStartClearedOffset], 0);
+  EXPECT_EQ(written[kSkipReadOnlyOffset], 0);
+  EXPECT_EQ(written[kReadMarksOffset + 5], 0x20);
+  EXPECT_EQ(written[kReadMarksOffset + 8191], 0x80);
+  EXPECT_EQ(written[kCgSeenOffset + 3], 9);
+  EXPECT_EQ(written[kVoiceMuteOffset + 31], 1);
+  EXPECT_EQ(platform::FieldString(written.data() + kFontFaceOffset, kFontFaceSize), face);
   EXPECT_FALSE(std::filesystem::exists(install + "/Saves/ZarelX.SAV.tmp"));
 }
 
@@ -109,7 +112,7 @@ TEST_F(SystemFileTest, ADesktopAtTheLimitForcesFullScreen) {
     TMainForm& f = Created();
     EXPECT_EQ(f.FullScreenSetting(), c.expected);
     f.FormClose();
-    EXPECT_EQ(ReadSysFile()[10], c.expected);
+    EXPECT_EQ(ReadSysFile()[kFullScreenOffset], c.expected);
     form.reset();
     std::filesystem::remove_all(install + "/Saves");
   }

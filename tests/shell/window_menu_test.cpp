@@ -117,7 +117,7 @@ TEST_F(ShellMenusTest, QuickSaveWritesTheSettingsAndAFailureIsTold) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, save::kSaveFailed);
   EXPECT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
-  EXPECT_EQ(ReadSysFile().size(), kSysFileSize);
+  EXPECT_EQ(ReadSysFile().size(), sysfile::kSize);
   std::filesystem::remove(install + "/Saves/Zarel20.Sav.tmp");
   std::filesystem::remove(install + "/Saves/ZarelX.SAV");
   messages.shown.clear();
@@ -125,7 +125,7 @@ TEST_F(ShellMenusTest, QuickSaveWritesTheSettingsAndAFailureIsTold) {
   ClickAt(f, WinX(wcQuickSave) + 1, kWinY);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_TRUE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
-  EXPECT_EQ(ReadSysFile().at(1536), 0x81);
+  EXPECT_EQ(ReadSysFile().at(sysfile::kReadMarksOffset), 0x81);
 }
 
 TEST_F(ShellMenusTest, RecollectionSceneRefusesTheQuickItems) {
