@@ -139,8 +139,6 @@ void EraseKnob(TDIBBox* box, TMenuMan* bar, TDIBUnit* behind) {
 
 }  // namespace
 
-void TScnPlay::ScrollBarDelete::operator()(TMenuMan* menu) const { delete menu; }
-
 void TScnPlay::ToggleBacklog() {
   if (BacklogOpen || BacklogCount == 0) {
     CloseBacklog();
@@ -161,8 +159,8 @@ void TScnPlay::OpenBacklog() {
 
   SetSuspended(true);
   FinishTyping();
-  StopIcon(Box, ClickIcon);
-  StopIcon(Box, PageIcon);
+  StopIcon(Box, ClickIcon.get());
+  StopIcon(Box, PageIcon.get());
 
   VoiceIconCount = 0;
   BacklogLayout = layout;
@@ -204,7 +202,7 @@ void TScnPlay::DrawBacklogPage() {
 
   // Lines are not cut at the layout's width: a long one runs on to the right, so the page
   // clears its rows up to the screen's right edge. The bar there is drawn anew after the text.
-  EraseKnob(Box, ScrollBar, Work);
+  EraseKnob(Box, ScrollBar.get(), Work);
   tagRECT area = layout->TextRect;
   area.right = std::max(area.right, ScreenWidth);
   Box->DrawRectHalf(nullptr, Bg, Inclusive(area));
@@ -340,11 +338,9 @@ void TScnPlay::BacklogBarSelect(int32_t item) {
 }
 
 void TScnPlay::LoadScrollBar(const std::string& name) {
-  ScrollBarOwner.reset();
-  ScrollBar = nullptr;
+  ScrollBar.reset();
   if (!Box) return;
-  ScrollBarOwner.reset(new TMenuMan(Box));
-  ScrollBar = ScrollBarOwner.get();
+  ScrollBar = MakeOwned<TMenuMan>(Box);
   if (DataArchive && DataArchive->Find(name)) {
     ScrollBar->Load(DataArchive->Path, DataArchive->Handle);  // the set's loader closes the handle
     DataArchive->Detach();

@@ -573,9 +573,6 @@ class TScnPlay {
   platform::SoundLibrary* Sound = nullptr;  // handed in by the host, not owned; none: silent
   TBal* CursorBal = nullptr;
   TMBF* NamePlates = nullptr;
-  TMenuMan* ScrollBar = nullptr;
-  SOANM* ClickIcon = nullptr;
-  SOANM* PageIcon = nullptr;
   Owned<TMenuMan> ScriptMenu;   // '.20' to '.21'
   Owned<TMenuMan> ScriptMenu2;  // '.22' to '.23'
   int16_t TextButtonX = 0, TextButtonY = 0, TextButtonStepX = 0, TextButtonStepY = 0;
@@ -644,11 +641,8 @@ class TScnPlay {
   int32_t VoiceIconCount = 0;
   int32_t HoveredVoiceIcon = -1;
   tagTXTLAYOUT* BacklogLayout = nullptr;  // the compositor's layout "History" while open
-  // The scroll bar, owned here; ScrollBar points at it.
-  struct ScrollBarDelete {
-    void operator()(TMenuMan* menu) const;
-  };
-  std::unique_ptr<TMenuMan, ScrollBarDelete> ScrollBarOwner;
+  // The backlog's scroll bar (LoadScrollBar).
+  Owned<TMenuMan> ScrollBar;
   // Archive readers, handed over by the host and owned by the player
   std::unique_ptr<TArcLoad> ScenarioArchive;
   std::unique_ptr<TArcLoad> DataArchive;
@@ -705,9 +699,9 @@ class TScnPlay {
   static constexpr size_t kCaptureSize = 128;
   char CaptureBuffer[kCaptureSize] = {};
   size_t CapturePos = 0;
-  // The two wait icons, owned here; ClickIcon and PageIcon point at them.
-  std::unique_ptr<SOANM, SoanmDelete> ClickIconOwner;
-  std::unique_ptr<SOANM, SoanmDelete> PageIconOwner;
+  // The two wait icons (LoadCursors); no click icon when the cursor file lacks its sequence.
+  std::unique_ptr<SOANM, SoanmDelete> ClickIcon;
+  std::unique_ptr<SOANM, SoanmDelete> PageIcon;
 
  private:
   // Reads a scenario entry whole; false when it is missing, unreadable or too large.

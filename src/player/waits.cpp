@@ -51,18 +51,18 @@ void TScnPlay::ClickWaitStep() {
     if (ClickIcon->Frame == -1) {
       int32_t x = 0, y = 0;
       ClickIconPosition(x, y);
-      StartIcon(ClickIcon, x + 8, y);
+      StartIcon(ClickIcon.get(), x + 8, y);
       if (Box) Box->EraseSource = Msg;
       Countdown = AutoMode ? 15 : 0;
     }
-    if (Box) Box->StepAnim(ClickIcon);
+    if (Box) Box->StepAnim(ClickIcon.get());
     Dirty = true;
   }
   if (AutoMode && !IsVoicePlaying()) {
     if (Countdown == 0) {
       Countdown = 4;
       Mode = PlayRun;
-      StopWaitIcon(ClickIcon);
+      StopWaitIcon(ClickIcon.get());
     } else {
       --Countdown;
     }
@@ -87,15 +87,15 @@ void TScnPlay::EndPageWait() {
 void TScnPlay::PageWaitStep() {
   if (!Layout) return;
   Layout->Line = 0;
-  if (Skipping) StopWaitIcon(PageIcon);
+  if (Skipping) StopWaitIcon(PageIcon.get());
   if (PageIcon && !Skipping) {
     if (PageIcon->Frame == -1) {
-      StartIcon(PageIcon, Box->ColumnX(Layout, Layout->Columns - 1), Box->LineY(Layout, Layout->Lines - 1));
+      StartIcon(PageIcon.get(), Box->ColumnX(Layout, Layout->Columns - 1), Box->LineY(Layout, Layout->Lines - 1));
       Box->CopyUnit(Msg, nullptr);
       Box->EraseSource = Msg;
       Countdown = AutoMode ? 2 * AutoPageWait : 0;
     }
-    if (Animate) Box->StepAnim(PageIcon);
+    if (Animate) Box->StepAnim(PageIcon.get());
     Dirty = true;
   }
   if (AutoMode) {
@@ -103,7 +103,7 @@ void TScnPlay::PageWaitStep() {
       if (Countdown > 0) --Countdown;
     } else if (Countdown == 0) {
       TypingSpeed = AutoTextSpeed;
-      StopWaitIcon(PageIcon);
+      StopWaitIcon(PageIcon.get());
       EndPageWait();
       return;
     } else {
@@ -116,11 +116,11 @@ void TScnPlay::PageWaitStep() {
 void TScnPlay::CornerWaitStep() {
   if (!PageIcon || !Box) return;
   if (PageIcon->Frame == -1) {
-    StartIcon(PageIcon, ScreenWidth - 48, ScreenHeight - 48);
+    StartIcon(PageIcon.get(), ScreenWidth - 48, ScreenHeight - 48);
     Box->CopyUnit(Msg, nullptr);
     Box->EraseSource = Msg;
   }
-  Box->StepAnim(PageIcon);
+  Box->StepAnim(PageIcon.get());
   Dirty = true;
 }
 
@@ -139,7 +139,7 @@ void TScnPlay::WaitAnimationStep() {
 
 // The icon of a click or corner wait comes off the screen: the click icon for the click wait,
 // the page icon that the corner wait shows for the corner wait.
-void TScnPlay::RemoveWaitIcon() { StopWaitIcon(Mode == PlayCornerWait ? PageIcon : ClickIcon); }
+void TScnPlay::RemoveWaitIcon() { StopWaitIcon((Mode == PlayCornerWait ? PageIcon : ClickIcon).get()); }
 
 void TScnPlay::Advance() {
   ClearVoiceReference();
@@ -151,7 +151,7 @@ void TScnPlay::Advance() {
     RemoveWaitIcon();
     Mode = PlayWaitClick;
   } else if (Mode == PlayPageWait) {
-    StopWaitIcon(PageIcon);
+    StopWaitIcon(PageIcon.get());
     Dirty = true;
     if (Layout) {
       Layout->Line = 0;
@@ -186,7 +186,7 @@ void TScnPlay::AdvanceAuto() {
     RemoveWaitIcon();
     if (Layout) Layout->Line += 1;
   } else if (Mode == PlayPageWait) {
-    StopWaitIcon(PageIcon);
+    StopWaitIcon(PageIcon.get());
     if (Layout) {
       Layout->Line = 0;
       Layout->CharPos = 0;
@@ -250,16 +250,14 @@ void TScnPlay::LoadCursors() {
     return icon;
   };
   if (ClickIcon) {
-    stop(ClickIcon);
+    stop(ClickIcon.get());
   } else if (sequence >= 0) {
-    ClickIconOwner = make(kClickSequence, sequence);
-    ClickIcon = ClickIconOwner.get();
+    ClickIcon = make(kClickSequence, sequence);
   }
   if (PageIcon) {
-    stop(PageIcon);
+    stop(PageIcon.get());
   } else {
-    PageIconOwner = make(kPageIconName, sequence);
-    PageIcon = PageIconOwner.get();
+    PageIcon = make(kPageIconName, sequence);
   }
 }
 

@@ -218,8 +218,8 @@ void TScnPlay::ToggleWindowHidden() {
     HoverTest(PointerX, PointerY);
   } else {
     WindowHiddenByUser = true;
-    if (Frameless) StopIcon(Box, ClickIcon);
-    StopIcon(Box, PageIcon);
+    if (Frameless) StopIcon(Box, ClickIcon.get());
+    StopIcon(Box, PageIcon.get());
     Box->CopyUnit(Msg, nullptr);
     Box->DrawUnit(nullptr, Bg, 0, 0);
     WindowShown = false;

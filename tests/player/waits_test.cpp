@@ -324,10 +324,10 @@ TEST_F(WaitsTest, CursorIconsPlayTheClickSequenceAndStartStopped) {
   EXPECT_EQ(player.PageIcon->Sequence, 0);
   EXPECT_EQ(player.ClickIcon->Frame, -1);
   // A new game stops icons that were showing and keeps them.
-  SOANM* click = player.ClickIcon;
+  SOANM* click = player.ClickIcon.get();
   click->Frame = 3;
   ASSERT_TRUE(player.StartScenario("main"));
-  EXPECT_EQ(player.ClickIcon, click);
+  EXPECT_EQ(player.ClickIcon.get(), click);
   EXPECT_EQ(click->Frame, -1);
 }
 
