@@ -208,7 +208,7 @@ TEST_F(SampleGameRun, WindowMenuVoiceAutoSkipAndSystemMenu) {
   size_t offQuick = 0;
   int autoStartFrame = 0, autoFrames = 0, skipStartFrame = 0, skipFrames = 0;
   bool autoChecked = false, skipStillOn = false, skipOffChecked = true;
-  bool fullScreen = false, windowedAgain = false, settingsFromGame = false;
+  bool fullScreen = false, windowedAgain = false, settingsFromGame = false, sysMenuClosed = false;
 
   s.Once("title: start", Where::Title, [&] { s.ClickItem(f->FTitleMenu.get(), 0); });
   s.Add("read to the first spoken page", Where::Reading, ReadUntil(run.window, 3));
@@ -266,6 +266,10 @@ TEST_F(SampleGameRun, WindowMenuVoiceAutoSkipAndSystemMenu) {
     if (skipStillOn) run.window.PushClick(400, 300, SDL_BUTTON_RIGHT);
   });
   s.Once("skip: off", [&] { return !Where::P().SkipOn; }, [&] { skipOffChecked = f->FWinMenu->IsItemChecked(wcSkip); });
+  // The system menu's close item puts it away and gives the game back.
+  s.Once("window menu: system menu", Where::Playing, [&] { s.ClickItem(f->FWinMenu.get(), wcSystemMenu); });
+  s.Once("system menu: close", Where::SysMenuOpen, [&] { s.ClickItem(f->FSysMenu.get(), scClose); });
+  s.Once("system menu closed", Where::Playing, [&] { sysMenuClosed = !f->FSysMenu->Visible; });
   // The exit question answered no leaves the game as it was.
   s.Once("window menu: system menu", Where::Playing, [&] { s.ClickItem(f->FWinMenu.get(), wcSystemMenu); });
   s.Once("system menu: exit", Where::SysMenuOpen, [&] { s.ClickItem(f->FSysMenu.get(), scExit); });
@@ -285,6 +289,7 @@ TEST_F(SampleGameRun, WindowMenuVoiceAutoSkipAndSystemMenu) {
   EXPECT_GT(skipFrames, 0);
   EXPECT_LT(skipFrames, autoFrames);
   EXPECT_FALSE(skipOffChecked);  // the item's mark follows skipping off, by a right click or by itself
+  EXPECT_TRUE(sysMenuClosed);
 }
 
 }  // namespace

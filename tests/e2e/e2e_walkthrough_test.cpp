@@ -73,7 +73,10 @@ uint64_t AreaDigest(const platform::Host& host, int left, int top, int right, in
 //   sub-commands 7, 8, 15, 38 and 45 and above (nothing), 11 and 12 (a host option the host
 //   leaves unset), 34 (a movie hook the host leaves unset), 37 (the layer swap, no effect with
 //   the used-layer count always 0), 39 (no effect);
-//   part form "M?" (a picture part with another mode letter does nothing).
+//   part form "M?" (a picture part with another mode letter does nothing);
+//   in text, the end of a line (every line has one) and a "]" outside a word (a plain character).
+// The text choice '?' is in the table and makes no button: the built-in layouts hold no layout
+// "SELECT" + a number for it; the story's choices are the '$' text buttons that follow it.
 const uint8_t kRecordKinds[] = {0,   1,   7,   9,   10,  'L', '.', 'G', '~', '*', '&', 'P', 'F', 'R',
                                 '>', 'B', '%', 'C', 'W', 'M', '!', '@', 0xFF, '$', '?', '#', ':'};
 const uint8_t kSubCommands[] = {0,  1,  2,  3,  4,  5,  6,  9,  10, 13, 14, 16, 17, 18, 19, 20, 21, 22,
@@ -123,6 +126,10 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   // The bud: its sequence once focused under the pointer, and whether the click opened it.
   int32_t budFocused = -1;
   bool budChosen = false;
+  // The buttons of the first choice, by label, and the movie of the evening as it played.
+  std::vector<std::string> firstChoice;
+  std::set<uint64_t> moviePictures;
+  bool movieFromTheStory = false;
 
   window.afterFrame = [&](int frame) {
     if (closing) return;
@@ -146,6 +153,10 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
       counts = MainForm->FPlayer->Counts;
       return;
     }
+    if (MainForm->FMode == smMovie && inGame && MainForm->FBox->MoviePlaying) {
+      movieFromTheStory = MainForm->FPlayer->ScenarioName == Sjis("夕暮れ");
+      moviePictures.insert(AreaDigest(host, 0, 0, 800, 600));
+    }
     if (MainForm->FMode != smGame) return;
     inGame = true;
     TScnPlay& p = *MainForm->FPlayer;
@@ -155,6 +166,8 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
 
     if (p.Mode == PlayChoice) {
       ASSERT_LT(pick, std::size(kPicks)) << "a choice the walkthrough does not know";
+      if (pick == 0 && firstChoice.empty())
+        for (auto& b : p.ButtonList) firstChoice.push_back(b->Label);
       const Pick& want = kPicks[pick];
       const std::string label = Sjis(want.label);
       // A script menu: the item's picture is where to click.
@@ -267,6 +280,11 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   EXPECT_TRUE(budChosen);    // the click played its chosen sequence; its '.' target kept the buttons
   EXPECT_TRUE(menuDisabledMap);
   EXPECT_TRUE(menuCheckedGuide);
+  // The first choice shows its two text buttons (the third one went at once, the '?' made none).
+  EXPECT_EQ(firstChoice, (std::vector<std::string>{Sjis("水をあげる"), Sjis("そっと見守る")}));
+  // The evening's movie played in the story, picture after picture.
+  EXPECT_TRUE(movieFromTheStory);
+  EXPECT_GE(moviePictures.size(), 10u);
 
   // The album waited for a click after each of its pictures.
   EXPECT_GE(galleryWaits, 25);
