@@ -108,18 +108,41 @@ void Canvas::Ellipse(double cx, double cy, double rx, double ry, Colour c) {
       Blend(i, j, c, Coverage(i, j, inside));
 }
 
+namespace {
+
+// Whether (px, py) lies in the triangle, whichever way round its corners are given.
+bool InTriangle(double x0, double y0, double x1, double y1, double x2, double y2, double px, double py) {
+  auto edge = [](double ax, double ay, double bx, double by, double qx, double qy) {
+    return (bx - ax) * (qy - ay) - (by - ay) * (qx - ax);
+  };
+  const double a = edge(x0, y0, x1, y1, px, py), b = edge(x1, y1, x2, y2, px, py), d = edge(x2, y2, x0, y0, px, py);
+  return (a >= 0 && b >= 0 && d >= 0) || (a <= 0 && b <= 0 && d <= 0);
+}
+
+}  // namespace
+
 void Canvas::Triangle(double x0, double y0, double x1, double y1, double x2, double y2, Colour c) {
-  auto edge = [](double ax, double ay, double bx, double by, double px, double py) {
-    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-  };
-  const double area = edge(x0, y0, x1, y1, x2, y2);
-  if (area == 0) return;
+  Polygon({x0, x1, x2}, {y0, y1, y2}, c);
+}
+
+void Canvas::Quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3, Colour c) {
+  Polygon({x0, x1, x2, x3}, {y0, y1, y2, y3}, c);
+}
+
+// A convex polygon as a fan of triangles from its first corner, blended once with the coverage
+// of the whole, so that no seam shows where two triangles meet.
+void Canvas::Polygon(std::initializer_list<double> xs, std::initializer_list<double> ys, Colour c) {
+  const std::vector<double> x(xs), y(ys);
+  if (x.size() < 3 || x.size() != y.size()) return;
   auto inside = [&](double px, double py) {
-    const double a = edge(x0, y0, x1, y1, px, py), b = edge(x1, y1, x2, y2, px, py), d = edge(x2, y2, x0, y0, px, py);
-    return area > 0 ? (a >= 0 && b >= 0 && d >= 0) : (a <= 0 && b <= 0 && d <= 0);
+    for (size_t k = 1; k + 1 < x.size(); ++k)
+      if (InTriangle(x[0], y[0], x[k], y[k], x[k + 1], y[k + 1], px, py)) return true;
+    return false;
   };
-  const int left = std::max(0, int(std::min({x0, x1, x2})) - 1), right = std::min(width_, int(std::max({x0, x1, x2})) + 2);
-  const int top = std::max(0, int(std::min({y0, y1, y2})) - 1), bottom = std::min(height_, int(std::max({y0, y1, y2})) + 2);
+  const auto [minX, maxX] = std::minmax_element(x.begin(), x.end());
+  const auto [minY, maxY] = std::minmax_element(y.begin(), y.end());
+  const int left = std::max(0, int(*minX) - 1), right = std::min(width_, int(*maxX) + 2);
+  const int top = std::max(0, int(*minY) - 1), bottom = std::min(height_, int(*maxY) + 2);
   for (int j = top; j < bottom; ++j)
     for (int i = left; i < right; ++i) Blend(i, j, c, Coverage(i, j, inside));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class Canvas {
   void Disc(double cx, double cy, double radius, Colour c);
   void Ellipse(double cx, double cy, double rx, double ry, Colour c);
   void Triangle(double x0, double y0, double x1, double y1, double x2, double y2, Colour c);
+  // A convex quadrilateral, corners in order round it.
+  void Quad(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3, Colour c);
   // Text (UTF-8) with its top-left cell corner at (x, y), `size` pixels high, in the Gothic
   // face unless `mincho`. Returns the width drawn. Without glyphs nothing is drawn.
   int Text(platform::GlyphSource* glyphs, const std::string& utf8, int x, int y, int size, Colour c,
@@ -63,6 +66,7 @@ class Canvas {
 
  private:
   void Blend(int x, int y, Colour c, int coverage);  // coverage 0-255
+  void Polygon(std::initializer_list<double> xs, std::initializer_list<double> ys, Colour c);
   int width_, height_;
   std::vector<uint8_t> px_;  // B,G,R,A
 };

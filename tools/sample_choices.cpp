@@ -110,8 +110,7 @@ Canvas Card(GlyphSource* g, bool focus) {
 
 Canvas Pot(Colour clay) {
   Canvas c(110, 96);
-  c.Triangle(6, 20, 104, 20, 88, 96, clay);
-  c.Triangle(6, 20, 22, 96, 88, 96, clay);
+  c.Quad(6, 20, 104, 20, 88, 96, 22, 96, clay);
   c.Rect(0, 10, 110, 16, Rgb(0x6B4A30));
   c.Ellipse(55, 14, 50, 6, Rgb(0x4A3220));
   return c;

@@ -46,8 +46,7 @@ Canvas EventPicture(GlyphSource* g, Event e, int w, int h) {
     }
   } else {
     // A pot with a sprout; the flower opens in the last variant.
-    c.Triangle(X(300), X(430), X(500), X(430), X(470), X(560), Rgb(0xB5653A));
-    c.Triangle(X(300), X(430), X(330), X(560), X(470), X(560), Rgb(0xB5653A));
+    c.Quad(X(300), X(430), X(500), X(430), X(470), X(560), X(330), X(560), Rgb(0xB5653A));
     c.Rect(X(285), X(415), X(230), X(26), Rgb(0xC97748));
     c.Rect(X(395), X(230), X(10), X(190), kDarkLeaf);
     c.Ellipse(X(350), X(250), X(56), X(24), kLeaf);

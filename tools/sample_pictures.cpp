@@ -102,8 +102,7 @@ Canvas SproutEvent() {
   Canvas c(440, 330);
   c.RoundRect(0, 0, 440, 330, 18, Rgb(0xFFFFFF, 235));
   c.VerticalGradient(14, 14, 412, 302, Rgb(0xDFF5E6), Rgb(0xFFF6DC));
-  c.Triangle(150, 250, 290, 250, 270, 310, Rgb(0xB5653A));
-  c.Triangle(150, 250, 170, 310, 270, 310, Rgb(0xB5653A));
+  c.Quad(150, 250, 290, 250, 270, 310, 170, 310, Rgb(0xB5653A));
   c.Rect(140, 240, 160, 16, Rgb(0xC97748));
   c.Rect(217, 130, 6, 112, kDarkLeaf);
   c.Ellipse(185, 135, 40, 18, kLeaf);
