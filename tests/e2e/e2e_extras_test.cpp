@@ -50,6 +50,7 @@ TEST_F(SampleGameRun, ExtrasFromTheTitleUnlockByPlayingAndComeBack) {
   const std::string mark = Sjis("＋回想A1");
 
   // What the reader saw, noted at each step and checked after the run.
+  bool keysLeftTheTitle = false;
   bool sproutLockedAtFirst = false, hillLockedAtFirst = false, lockedThumbOpenedNothing = false;
   uint32_t coverPixel = 0;
   bool sceneLockedAtFirst = false, lockedSceneStartedNothing = false, otherSceneLocked = false;
@@ -69,8 +70,15 @@ TEST_F(SampleGameRun, ExtrasFromTheTitleUnlockByPlayingAndComeBack) {
 
   auto click = [&](TMenuMan* menu, const std::string& name) { return s.ClickItem(menu, name); };
 
-  // 1. The title's extras item by a click: the gallery, with nothing seen yet.
-  s.Once("title: extras", Title, [&] { s.ClickItem(F().FTitleMenu.get(), kTitleExtras); });
+  // 1. Picture menus take no keys: the arrows and Enter leave the title as it is. The title's
+  // extras item by a click: the gallery, with nothing seen yet.
+  s.Once("title: keys", Title, [&] {
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_DOWN, SDLK_RETURN, SDLK_SPACE}) run.window.PushKey(k);
+  });
+  s.Once("title: extras", Title, [&] {
+    keysLeftTheTitle = F().FMode == smTitle && F().FTitleMenu;
+    s.ClickItem(F().FTitleMenu.get(), kTitleExtras);
+  });
   s.Once("gallery: a locked picture", [] { return Extras(1) && F().FCgPageMenu; }, [&] {
     sproutLockedAtFirst = !Enabled(F().FCgPageMenu.get(), sprout);
     hillLockedAtFirst = !Enabled(F().FCgPageMenu.get(), hill);
@@ -198,6 +206,7 @@ TEST_F(SampleGameRun, ExtrasFromTheTitleUnlockByPlayingAndComeBack) {
   EXPECT_EQ(run.Run(), 0);
   EXPECT_TRUE(s.Finished()) << "stopped before: " << s.Pending();
 
+  EXPECT_TRUE(keysLeftTheTitle);
   // Before the story: every picture and the scene locked, and choosing them does nothing.
   EXPECT_TRUE(sproutLockedAtFirst);
   EXPECT_TRUE(hillLockedAtFirst);
