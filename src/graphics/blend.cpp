@@ -150,7 +150,25 @@ void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pi
     GlyphRow(dst + r * dstStep, levels + size_t(r) * pitch, count, bytes, colour, edge, T);
 }
 
+void OutlinedGlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                       int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                       const uint8_t* edge, const TBlendTable& T) {
+  OutlinedGlyphPasses(exact::GlyphRows, dst, dstStep, levels, pitch, count, rows, bytes, outline, colour, edge, T);
+}
+
 }  // namespace exact
+
+void OutlinedGlyphPasses(GlyphRowsForm glyphRows, uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels,
+                         size_t pitch, int32_t count, int32_t rows, int32_t bytes, const uint8_t* outline,
+                         const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
+  if (count <= 0 || rows <= 0 || (bytes != 3 && bytes != 4)) return;
+  const ptrdiff_t right = bytes, down = dstStep;
+  glyphRows(dst + down + 2 * right, dstStep, levels, pitch, count, rows, bytes, outline, nullptr, T);
+  glyphRows(dst + 2 * down + right, dstStep, levels, pitch, count, rows, bytes, outline, nullptr, T);
+  glyphRows(dst + down, dstStep, levels, pitch, count, rows, bytes, outline, nullptr, T);
+  glyphRows(dst + right, dstStep, levels, pitch, count, rows, bytes, outline, nullptr, T);
+  glyphRows(dst + down + right, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
+}
 
 namespace {
 
@@ -159,8 +177,8 @@ void PlainBlendRowOfTable(int32_t, const uint8_t* rowA, const uint8_t* rowB, con
   exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
 }
 
-const RowSet kPlainRows = {PlainBlendRowOfTable, exact::BlendRowMMX,  exact::CompositeRow,
-                           exact::RuleBlendRow,  exact::RuleWipeRow, exact::GlyphRows};
+const RowSet kPlainRows = {PlainBlendRowOfTable, exact::BlendRowMMX, exact::CompositeRow, exact::RuleBlendRow,
+                           exact::RuleWipeRow,   exact::GlyphRows,   exact::OutlinedGlyphRows};
 
 // The table rows T[a] for the alpha they stand for, to tell whether a caller's rows are the table's.
 struct CanonicalRows {
@@ -245,4 +263,10 @@ void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint
 void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
                int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
   Rows().GlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
+}
+
+void OutlinedGlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                       int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                       const uint8_t* edge, const TBlendTable& T) {
+  Rows().OutlinedGlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, outline, colour, edge, T);
 }

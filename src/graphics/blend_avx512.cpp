@@ -257,9 +257,62 @@ ZAREL_AVX512 inline __m512i TableBytes(__m512i a, int c) {
   return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
 }
 
-// Glyph levels over 3- or 4-byte pixels, 64 a step. With k = min(level, 63) the colour's part
-// T[4k][colour] comes from a 64-entry table per channel, and 255 - 4k from another; the
+// Glyph levels over 3- or 4-byte pixels, 64 bytes a step. With k = min(level, 63) the colour's
+// part T[4k][colour] comes from a 64-entry table per channel, and 255 - 4k from another; the
 // pixel's part T[255 - 4k][pixel] is computed. A fourth byte takes 255 + T[0][pixel] = 255.
+struct GlyphColour {
+  __m512i t0, t1, t2;  // T[4k][colour] for k = 0 .. 63, per channel
+};
+
+ZAREL_AVX512 inline __m512i GlyphAlphas() {
+  alignas(64) uint8_t steps[64];
+  for (int j = 0; j < 64; ++j) steps[j] = uint8_t(4 * j);
+  return Pattern(steps);
+}
+
+ZAREL_AVX512 inline GlyphColour GlyphColourOf(__m512i alphas, const uint8_t* colour) {
+  return {TableBytes(alphas, colour[0]), TableBytes(alphas, colour[1]), TableBytes(alphas, colour[2])};
+}
+
+// Where the bytes of one vector of a row lie in their pixels.
+struct GlyphLanes {
+  __m512i second;  // 64 on channel 1 (the second table of a two-table permute)
+  Mask third;      // channel 2
+  Mask fourth;     // the fourth byte
+  __m512i ring;    // the edge colour, 255 in the fourth byte
+};
+
+ZAREL_AVX512 inline GlyphLanes GlyphLanesOf(const uint8_t* channels, __m512i palette) {
+  const __m512i ch = Pattern(channels);
+  return {_mm512_maskz_mov_epi8(_mm512_cmpeq_epi8_mask(ch, _mm512_set1_epi8(1)), _mm512_set1_epi8(64)),
+          _mm512_cmpeq_epi8_mask(ch, _mm512_set1_epi8(2)), _mm512_cmpeq_epi8_mask(ch, _mm512_set1_epi8(3)),
+          _mm512_permutexvar_epi8(ch, palette)};
+}
+
+ZAREL_AVX512 inline __m512i EdgePalette(const uint8_t* edge) {
+  return _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          int32_t(0xFF000000u) | (edge ? edge[2] << 16 | edge[1] << 8 | edge[0] : 0));
+}
+
+// One glyph pass over the 64 bytes x whose pixels have the levels lv: levels of 2 and more blend
+// the colour in (rest holds 255 - 4k for k = 0 .. 63); other bytes stay. No branches on the masks:
+// glyph rows vary too much for them to be predicted.
+ZAREL_AVX512 inline __m512i GlyphBlend(__m512i x, __m512i lv, const GlyphColour& c, const GlyphLanes& l,
+                                       __m512i rest) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF), c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
+  const Mask blend = _mm512_cmpge_epu8_mask(lv, _mm512_set1_epi8(2));
+  const __m512i kk = _mm512_min_epu8(lv, _mm512_set1_epi8(63));
+  __m512i part = _mm512_permutex2var_epi8(c.t0, _mm512_or_si512(kk, l.second), c.t1);
+  part = _mm512_mask_permutexvar_epi8(part, l.third, kk, c.t2);
+  part = _mm512_mask_mov_epi8(part, l.fourth, _mm512_set1_epi8(-1));
+  const __m512i w = _mm512_maskz_permutexvar_epi8(~l.fourth, kk, rest);  // 255 - 4k, 0 on a fourth byte
+  const __m512i even = _mm512_mulhi_epu16(
+      _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, lo), _mm512_and_si512(w, lo)), c128), c257);
+  const __m512i odd = _mm512_mulhi_epu16(
+      _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, x), _mm512_andnot_si512(lo, w)), c128), c257);
+  return _mm512_mask_mov_epi8(x, blend, _mm512_add_epi8(part, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8))));
+}
+
 ZAREL_AVX512 void GlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
                                int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge,
                                const TBlendTable& T) {
@@ -267,26 +320,15 @@ ZAREL_AVX512 void GlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* l
     return exact::GlyphRows(dst, dstStep, levels, pitch, count, rows, bytes, colour, edge, T);
   if (count <= 0) return;
   const int b = bytes - 3;
-  alignas(64) uint8_t steps[64];
-  for (int j = 0; j < 64; ++j) steps[j] = uint8_t(4 * j);
-  const __m512i alphas = Pattern(steps), rest = _mm512_sub_epi8(_mm512_set1_epi8(-1), alphas);
-  const __m512i tab0 = TableBytes(alphas, colour[0]), tab1 = TableBytes(alphas, colour[1]);
-  const __m512i tab2 = TableBytes(alphas, colour[2]);
-  const __m512i palette = _mm512_set_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           int32_t(0xFF000000u) | (edge ? edge[2] << 16 | edge[1] << 8 | edge[0] : 0));
-  const __m512i one = _mm512_set1_epi8(1), two = _mm512_set1_epi8(2), top = _mm512_set1_epi8(63);
-  const __m512i lo = _mm512_set1_epi16(0x00FF), c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
-  // Per vector of 64 pixels' bytes: the pixel of each byte, 64 on channel 1 (the second table of
-  // a two-table permute), the bytes of channel 2 and of the fourth byte, and the edge colour.
-  __m512i pix[4], second[4], ring[4];
-  Mask third[4], fourth[4];
+  const __m512i alphas = GlyphAlphas(), rest = _mm512_sub_epi8(_mm512_set1_epi8(-1), alphas);
+  const GlyphColour ink = GlyphColourOf(alphas, colour);
+  const __m512i palette = EdgePalette(edge), one = _mm512_set1_epi8(1);
+  // Per vector of 64 pixels' bytes: the pixel of each byte and where the byte lies in it.
+  __m512i pix[4];
+  GlyphLanes lanes[4];
   for (int v = 0; v < bytes; ++v) {
-    const __m512i ch = Pattern(kP.channel[b][v]);
     pix[v] = Pattern(kP.pixel[b][v]);
-    second[v] = _mm512_maskz_mov_epi8(_mm512_cmpeq_epi8_mask(ch, one), _mm512_set1_epi8(64));
-    third[v] = _mm512_cmpeq_epi8_mask(ch, two);
-    fourth[v] = _mm512_cmpeq_epi8_mask(ch, _mm512_set1_epi8(3));
-    ring[v] = _mm512_permutexvar_epi8(ch, palette);
+    lanes[v] = GlyphLanesOf(kP.channel[b][v], palette);
   }
   const size_t rowBytes = size_t(count) * size_t(bytes);
   for (int32_t r = 0; r < rows; ++r) {
@@ -299,28 +341,64 @@ ZAREL_AVX512 void GlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* l
         const size_t at = 64 * size_t(v);
         const Mask inside = First(left - at);
         const __m512i lv = _mm512_permutexvar_epi8(pix[v], lev);
-        const Mask blend = _mm512_cmpge_epu8_mask(lv, two) & inside;
-        const Mask edgeRing = edge ? _mm512_cmpeq_epi8_mask(lv, one) & inside : 0;
-        // No branches on the masks: glyph rows vary too much for them to be predicted.
-        const __m512i kk = _mm512_min_epu8(lv, top);
-        __m512i part = _mm512_permutex2var_epi8(tab0, _mm512_or_si512(kk, second[v]), tab1);
-        part = _mm512_mask_permutexvar_epi8(part, third[v], kk, tab2);
-        part = _mm512_mask_mov_epi8(part, fourth[v], _mm512_set1_epi8(-1));
-        const __m512i w = _mm512_maskz_permutexvar_epi8(~fourth[v], kk, rest);  // 255 - 4k, 0 on a fourth byte
-        const __m512i old = _mm512_maskz_loadu_epi8(blend, d + at);
-        const __m512i even = _mm512_mulhi_epu16(
-            _mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(old, lo), _mm512_and_si512(w, lo)), c128), c257);
-        const __m512i odd = _mm512_mulhi_epu16(
-            _mm512_add_epi16(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, old), _mm512_andnot_si512(lo, w)), c128),
-            c257);
-        StoreN(d + at, blend, _mm512_add_epi8(part, _mm512_or_si512(even, _mm512_slli_epi16(odd, 8))));
-        StoreN(d + at, edgeRing, ring[v]);
+        __m512i x = GlyphBlend(_mm512_maskz_loadu_epi8(inside, d + at), lv, ink, lanes[v], rest);
+        if (edge) x = _mm512_mask_mov_epi8(x, _mm512_cmpeq_epi8_mask(lv, one), lanes[v].ring);
+        StoreN(d + at, inside, x);
       }
     }
+  }
+}
+
+// The five passes of an outlined glyph in one sweep over its rows: each vector of a row is loaded
+// once, takes the four outline passes and the glyph in their order, and is stored once. Row q of
+// the (count + 2) x (rows + 2) pixels takes glyph rows q - 2 (the pass one down), q - 1 (one
+// right, one left, the glyph) and q (one up); pixel p takes glyph columns p - 2 (one right),
+// p - 1 and p (one left). A glyph row is one vector of levels with lanes 62 and 63 empty, so the
+// columns -2 and -1 can wrap to them.
+ZAREL_AVX512 void OutlinedGlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch,
+                                       int32_t count, int32_t rows, int32_t bytes, const uint8_t* outline,
+                                       const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
+  if (count > 62 || (bytes != 3 && bytes != 4))
+    return OutlinedGlyphPasses(GlyphRows512, dst, dstStep, levels, pitch, count, rows, bytes, outline, colour, edge,
+                               T);
+  if (count <= 0 || rows <= 0) return;
+  const int b = bytes - 3;
+  const __m512i alphas = GlyphAlphas(), rest = _mm512_sub_epi8(_mm512_set1_epi8(-1), alphas);
+  const GlyphColour line = GlyphColourOf(alphas, outline), ink = GlyphColourOf(alphas, colour);
+  const __m512i palette = EdgePalette(edge), one = _mm512_set1_epi8(1), zero = _mm512_setzero_si512();
+  const size_t rowBytes = size_t(count + 2) * size_t(bytes);
+  const int vectors = int((rowBytes + 63) / 64);
+  __m512i before[4], at[4], after[4];  // glyph columns p - 2, p - 1 and p of each byte's pixel p
+  GlyphLanes lanes[4];
+  Mask inside[4];
+  for (int v = 0; v < vectors; ++v) {
+    after[v] = Pattern(kP.pixel[b][v]);
+    at[v] = _mm512_sub_epi8(after[v], one);
+    before[v] = _mm512_sub_epi8(at[v], one);
+    lanes[v] = GlyphLanesOf(kP.channel[b][v], palette);
+    inside[v] = First(rowBytes - 64 * size_t(v));
+  }
+  __m512i up2 = zero, up = zero, here = LoadN(levels, size_t(count));  // glyph rows q - 2, q - 1, q
+  for (int32_t q = 0; q < rows + 2; ++q) {
+    uint8_t* d = dst + q * dstStep;
+    for (int v = 0; v < vectors; ++v) {
+      __m512i x = _mm512_maskz_loadu_epi8(inside[v], d + 64 * v);
+      x = GlyphBlend(x, _mm512_permutexvar_epi8(before[v], up), line, lanes[v], rest);  // one right
+      x = GlyphBlend(x, _mm512_permutexvar_epi8(at[v], up2), line, lanes[v], rest);     // one down
+      x = GlyphBlend(x, _mm512_permutexvar_epi8(after[v], up), line, lanes[v], rest);   // one left
+      x = GlyphBlend(x, _mm512_permutexvar_epi8(at[v], here), line, lanes[v], rest);    // one up
+      const __m512i lv = _mm512_permutexvar_epi8(at[v], up);
+      x = GlyphBlend(x, lv, ink, lanes[v], rest);
+      if (edge) x = _mm512_mask_mov_epi8(x, _mm512_cmpeq_epi8_mask(lv, one), lanes[v].ring);
+      StoreN(d + 64 * v, inside[v], x);
+    }
+    up2 = up;
+    up = here;
+    here = q + 1 < rows ? LoadN(levels + size_t(q + 1) * pitch, size_t(count)) : zero;
   }
 }
 
 }  // namespace
 
 const RowSet kAvx512Rows = {BlendRowOfTable512, BlendRowMMX512,  CompositeRow512,
-                            RuleBlendRow512,    RuleWipeRow512, GlyphRows512};
+                            RuleBlendRow512,    RuleWipeRow512, GlyphRows512,    OutlinedGlyphRows512};

@@ -36,6 +36,21 @@ void BlendRowOfTable(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, co
 // A written 4-byte pixel gets 255 in its fourth byte. colour and edge hold blue, green, red.
 void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
                int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
+// An outlined glyph in one call: GlyphRows in `outline` without edge with the glyph one pixel
+// right, one down, one left and one up, in this order, then in colour (and edge) at its place.
+// dst is the pixel one left of and one above the glyph's corner; the (count + 2) x (rows + 2)
+// pixels from it must lie in the unit.
+void OutlinedGlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                       int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                       const uint8_t* edge, const TBlendTable& T);
+
+using GlyphRowsForm = void (*)(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                               int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge,
+                               const TBlendTable& T);
+// OutlinedGlyphRows as its five passes of a GlyphRows form.
+void OutlinedGlyphPasses(GlyphRowsForm glyphRows, uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels,
+                         size_t pitch, int32_t count, int32_t rows, int32_t bytes, const uint8_t* outline,
+                         const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
 
 namespace exact {
 void CompositeRow(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count, int32_t dstBytes,
@@ -46,6 +61,9 @@ void RuleWipeRow(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint
                  uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes);
 void GlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count, int32_t rows,
                int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
+void OutlinedGlyphRows(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                       int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                       const uint8_t* edge, const TBlendTable& T);
 }  // namespace exact
 
 // The forms the rows come in: the plain loops, AVX2, and AVX-512 (BW, VL and VBMI). Every form
@@ -65,8 +83,10 @@ struct RowSet {
                        int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes, const TBlendTable& T);
   void (*RuleWipeRow)(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask, int32_t count,
                       uint32_t threshold, bool reverse, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes);
-  void (*GlyphRows)(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
-                    int32_t rows, int32_t bytes, const uint8_t* colour, const uint8_t* edge, const TBlendTable& T);
+  GlyphRowsForm GlyphRows;
+  void (*OutlinedGlyphRows)(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                            int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                            const uint8_t* edge, const TBlendTable& T);
 };
 
 // The rows of one form, or null when this processor cannot run it.

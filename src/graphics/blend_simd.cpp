@@ -372,6 +372,12 @@ ZAREL_AVX2 void GlyphRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* le
   }
 }
 
+void OutlinedGlyphRowsAvx2(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch, int32_t count,
+                           int32_t rows, int32_t bytes, const uint8_t* outline, const uint8_t* colour,
+                           const uint8_t* edge, const TBlendTable& T) {
+  OutlinedGlyphPasses(GlyphRowsAvx2, dst, dstStep, levels, pitch, count, rows, bytes, outline, colour, edge, T);
+}
+
 // The vector rows with the plain loops for what they leave.
 ZAREL_AVX2 void BlendRowOfTableAvx2(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src, uint8_t* dst,
                          const uint8_t* bg, int32_t srcStep, int32_t dstStep, int32_t bgStep, int32_t count) {
@@ -417,4 +423,4 @@ ZAREL_AVX2 void RuleWipeRowAvx2(uint8_t* dst, const uint8_t* src, const uint8_t*
 }  // namespace
 
 const RowSet kAvx2Rows = {BlendRowOfTableAvx2, BlendRowMMXAvx2, CompositeRowAvx2,
-                          RuleBlendRowAvx2,    RuleWipeRowAvx2, GlyphRowsAvx2};
+                          RuleBlendRowAvx2,    RuleWipeRowAvx2, GlyphRowsAvx2,    OutlinedGlyphRowsAvx2};

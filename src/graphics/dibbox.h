@@ -292,6 +292,9 @@ class TDIBBox {
   void GrowDirty(int32_t x, int32_t y, int32_t w, int32_t h);
   bool BlitGlyphCommon(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y,
                        bool edge);
+  // The four outline blits and the glyph's own in one sweep, where none of them is clipped; false,
+  // with nothing drawn, where they must be made one by one.
+  bool BlitOutlinedGlyph(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x, int32_t y);
   void DrawMonoChar(tagTXTLAYOUT* layout, TDIBUnit* unit, uint16_t code, int32_t x, int32_t y, int32_t colour);
   void RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t value, int kind);
   tagMOVIESTATE& MovieState();  // made at first use

@@ -106,20 +106,22 @@ int32_t TDIBBox::DrawChar(tagTXTLAYOUT* layout, uint16_t code) {
     } else {
       return 0;
     }
-    if (TextOutline) {
-      TextColorIndex = layout->OutlineColor;
-      BlitGlyph(layout, m, target, x + 1, y);
-      BlitGlyph(layout, m, target, x, y + 1);
-      BlitGlyph(layout, m, target, x - 1, y);
-      BlitGlyph(layout, m, target, x, y - 1);
-    }
-    TextColorIndex = layout->MainColor;
-    bool drawn;
-    if (TextEdge) {
-      EdgeColorIndex = layout->EdgeColor;
-      drawn = BlitGlyphEdge(layout, m, target, x, y);
-    } else {
-      drawn = BlitGlyph(layout, m, target, x, y);
+    bool drawn = TextOutline && BlitOutlinedGlyph(layout, m, target, x, y);
+    if (!drawn) {
+      if (TextOutline) {
+        TextColorIndex = layout->OutlineColor;
+        BlitGlyph(layout, m, target, x + 1, y);
+        BlitGlyph(layout, m, target, x, y + 1);
+        BlitGlyph(layout, m, target, x - 1, y);
+        BlitGlyph(layout, m, target, x, y - 1);
+      }
+      TextColorIndex = layout->MainColor;
+      if (TextEdge) {
+        EdgeColorIndex = layout->EdgeColor;
+        drawn = BlitGlyphEdge(layout, m, target, x, y);
+      } else {
+        drawn = BlitGlyph(layout, m, target, x, y);
+      }
     }
     if (!drawn) return 0;
   } else {
@@ -189,6 +191,30 @@ bool TDIBBox::BlitGlyphCommon(tagTXTLAYOUT* layout, const platform::GlyphMetrics
   // Rows are stored bottom-up: one row down is one stride back.
   GlyphRows(unit->ScanLine(Y) + static_cast<size_t>(X) * static_cast<size_t>(bpp), -ptrdiff_t(unit->Stride),
             GlyphBits, pitch, w, h, bpp, colour, edgeColour, BlendTable);
+  return true;
+}
+
+bool TDIBBox::BlitOutlinedGlyph(tagTXTLAYOUT* layout, const platform::GlyphMetrics& m, TDIBUnit* unit, int32_t x,
+                                int32_t y) {
+  if (!layout || !GlyphBits) return false;
+  unit = Screenify(unit);
+  const int bpp = unit->BytesPerPixel;
+  const int64_t X = int64_t(x) + m.gmptGlyphOrigin.x;
+  const int64_t Y = int64_t(y) + layout->CellHeight - m.gmptGlyphOrigin.y;
+  const int64_t w = m.gmBlackBoxX, h = m.gmBlackBoxY;
+  // Each blit lies one pixel beside the glyph's place: all of them lie inside the unit when the
+  // glyph with a pixel around it does.
+  if (!unit->Pixels || (bpp != 3 && bpp != 4) || w < 1 || h < 1 || X < 1 || Y < 1 || X + w + 1 > unit->Width ||
+      Y + h + 1 > unit->Height)
+    return false;
+  TextColorIndex = layout->MainColor;
+  if (TextEdge) EdgeColorIndex = layout->EdgeColor;
+  const int32_t left = int32_t(X) - 1, top = int32_t(Y) - 1;
+  if (IsScreen(unit)) unit->IncludeDirtyBounds({left, top, int32_t(X + w + 1), int32_t(Y + h + 1)});
+  OutlinedGlyphRows(unit->ScanLine(top) + static_cast<size_t>(left) * static_cast<size_t>(bpp),
+                    -ptrdiff_t(unit->Stride), GlyphBits, platform::GlyphPitch(m.gmBlackBoxX), int32_t(w), int32_t(h),
+                    bpp, TextPalette[layout->OutlineColor & 15], TextPalette[TextColorIndex & 15],
+                    TextEdge ? TextPalette[EdgeColorIndex & 15] : nullptr, BlendTable);
   return true;
 }
 

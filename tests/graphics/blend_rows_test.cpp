@@ -2,6 +2,7 @@
 // (alpha, src, dst) combination; a form the processor lacks is reported as skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class BlendRows : public ::testing::TestWithParam<RowForm> {
 };
 using RuleRows = BlendRows;
 using GlyphRows = BlendRows;
+using OutlinedGlyphRows = BlendRows;
 
 std::string FormName(const ::testing::TestParamInfo<RowForm>& info) {
   switch (info.param) {
@@ -387,10 +389,93 @@ TEST_P(GlyphRows, ValuesAndRowEdges) {
       }
 }
 
+// Each of the five passes of an outlined glyph over every (level, colour, pixel) combination. The
+// glyph's levels lie on the centres of a tiling by plus shapes (the pixels with (p + 2q) % 5 == 0)
+// and its other pixels have none, so every pixel takes exactly one pass: the one of the plus it
+// lies in. Centre n has the level n % 256 and its plus the pixel value n / 256 (a byte per
+// channel), so each pass meets every (level, pixel) pair; every colour value is drawn, every
+// other one with the edge colour (which only level 1 takes, whatever the colour).
+TEST_P(OutlinedGlyphRows, EveryPassMatchesExhaustively) {
+  const auto& T = Table();
+  const int count = 62, rows = 5300;  // 65,720 centres
+  const int width = count + 2, height = rows + 2;
+  const size_t pitch = 64;
+  std::vector<uint8_t> levels(pitch * rows, 0);
+  std::vector<int> value(size_t(width) * height, 77);  // the pixel value of each plus
+  int n = 0;
+  for (int q = 1; q <= rows; ++q)
+    for (int p = 1; p <= count; ++p) {
+      if ((p + 2 * q) % 5 != 0) continue;
+      levels[size_t(q - 1) * pitch + size_t(p - 1)] = uint8_t(n);
+      for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) value[size_t(q + dy) * width + p + dx] = n >> 8 & 255;
+      ++n;
+    }
+  ASSERT_GE(n, 65536);
+  const uint8_t edge[3] = {7, 200, 91};
+  for (int bytes : {3, 4}) {
+    const size_t stride = size_t(width) * size_t(bytes) + 4;
+    std::vector<uint8_t> start(stride * height, 40);
+    for (int q = 0; q < height; ++q)
+      for (int p = 0; p < width; ++p)
+        for (int ch = 0; ch < 3; ++ch) start[size_t(q) * stride + size_t(p * bytes + ch)] = uint8_t(value[size_t(q) * width + p] + 85 * ch);
+    std::vector<uint8_t> fast(start.size()), plain(start.size());
+    for (int v = 0; v < 256; ++v) {
+      const uint8_t outline[3] = {uint8_t(v), uint8_t(255 - v), uint8_t(v ^ 0xA5)};
+      const uint8_t colour[3] = {uint8_t(255 - v), uint8_t(v ^ 0x5A), uint8_t(v)};
+      const uint8_t* e = v % 2 ? edge : nullptr;
+      std::copy(start.begin(), start.end(), fast.begin());
+      std::copy(start.begin(), start.end(), plain.begin());
+      const ptrdiff_t step = -ptrdiff_t(stride);  // bottom-up
+      const size_t last = stride * (height - 1);
+      R().OutlinedGlyphRows(fast.data() + last, step, levels.data(), pitch, count, rows, bytes, outline, colour, e, T);
+      exact::OutlinedGlyphRows(plain.data() + last, step, levels.data(), pitch, count, rows, bytes, outline, colour, e,
+                               T);
+      ASSERT_EQ(fast, plain) << bytes << " bytes, colour " << v;
+    }
+  }
+}
+
+// Levels that overlap from pass to pass, on glyphs of every width up to 140 (beyond one vector of
+// levels) and of one to four rows at any start: the same bytes as the plain passes, and nothing
+// written outside the glyph and the pixel around it.
+TEST_P(OutlinedGlyphRows, StackedPassesAndShapes) {
+  const auto& T = Table();
+  std::mt19937 rng(29);
+  const size_t pitch = 144;
+  std::vector<uint8_t> levels(pitch * 4);
+  for (auto& x : levels) x = uint8_t(rng() % 4 == 0 ? rng() % 256 : rng() % 70);
+  const uint8_t outline[3] = {10, 20, 250}, colour[3] = {255, 240, 3}, edge[3] = {1, 2, 3};
+  for (int bytes : {3, 4}) {
+    const size_t stride = 142 * size_t(bytes) + 70;
+    std::vector<uint8_t> before(stride * 8);
+    for (auto& x : before) x = uint8_t(rng());
+    for (int count = 1; count <= 140; ++count)
+      for (int rows = 1; rows <= 4; ++rows) {
+        const size_t off = size_t(count % 37);
+        const size_t corner = stride * size_t(rows + 2) + off;  // the region's first row, bottom-up
+        std::vector<uint8_t> fast = before, plain = before;
+        const uint8_t* e = count % 2 ? edge : nullptr;
+        R().OutlinedGlyphRows(fast.data() + corner, -ptrdiff_t(stride), levels.data(), pitch, count, rows, bytes,
+                              outline, colour, e, T);
+        exact::OutlinedGlyphRows(plain.data() + corner, -ptrdiff_t(stride), levels.data(), pitch, count, rows, bytes,
+                                 outline, colour, e, T);
+        ASSERT_EQ(fast, plain) << bytes << " bytes, " << count << " x " << rows;
+        for (size_t i = 0; i < fast.size(); ++i) {
+          const size_t row = i / stride, at = i % stride;
+          const bool inRegion = row >= 1 && row <= size_t(rows + 2) && at >= off && at < off + size_t(count + 2) * bytes;
+          if (!inRegion) {
+            ASSERT_EQ(fast[i], before[i]) << bytes << " bytes, " << count << " x " << rows << " at " << i;
+          }
+        }
+      }
+  }
+}
+
 // The vector forms; the plain form is the reference they are checked against.
 const RowForm kForms[] = {RowForm::Avx2, RowForm::Avx512};
 INSTANTIATE_TEST_SUITE_P(Forms, BlendRows, ::testing::ValuesIn(kForms), FormName);
 INSTANTIATE_TEST_SUITE_P(Forms, RuleRows, ::testing::ValuesIn(kForms), FormName);
 INSTANTIATE_TEST_SUITE_P(Forms, GlyphRows, ::testing::ValuesIn(kForms), FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, OutlinedGlyphRows, ::testing::ValuesIn(kForms), FormName);
 
 }  // namespace

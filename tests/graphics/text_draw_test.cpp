@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
 #include "graphics/dibbox.h"
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
@@ -91,6 +95,61 @@ TEST_F(TextDrawTest, OutlineThenMainColour) {
   EXPECT_EQ(d.minY, Y - 2);
   EXPECT_EQ(d.maxX, X + 3);
   EXPECT_EQ(d.maxY, Y + 3);
+}
+
+// An outlined character drawn at once gives what its five blits give one by one, inside the
+// screen, where only just inside, and where the screen clips or skips some of the blits.
+TEST_F(TextDrawTest, OutlinedCharacterIsItsFiveBlits) {
+  FakeGlyphs::Scripted g = FakeGlyphs::Block(20, 22, 0, 0, 21);
+  std::mt19937 rng(5);
+  for (auto& v : g.levels) v = uint8_t(rng() % 3 ? rng() % 65 : 0);
+  glyphs.glyphs[0x88A0] = g;
+  tagTXTLAYOUT* l = Layout(24);
+  box.TextOutline = true;
+  platform::GlyphMetrics m;
+  const uint8_t* bits = l->GlyphCache->GetGlyph(0x88A0, m);
+  const int w = int(m.gmBlackBoxX), h = int(m.gmBlackBoxY);
+  TDIBUnit& screen = *box.ScreenUnit;
+  const size_t size = size_t(screen.Stride) * size_t(screen.Height);
+  std::vector<uint8_t> background(size);
+  for (auto& b : background) b = uint8_t(rng());
+  const std::pair<int, int> corners[] = {{100, 100}, {799 - w, 100}, {800 - w, 100}, {100, 599 - h}, {100, 600 - h},
+                                         {1, 1},     {0, 100},       {100, 0},       {790, 590}};
+  for (bool edge : {false, true})
+    for (auto [X, Y] : corners) {
+      box.TextEdge = edge;
+      const int x = X - m.gmptGlyphOrigin.x, y = Y - l->CellHeight + m.gmptGlyphOrigin.y;
+      std::memcpy(screen.Pixels, background.data(), size);
+      screen.ResetDirtyRect();
+      box.BeginText(l, 0, "");
+      l->MainColor = 12;
+      l->PenX = x;
+      l->PenY = y + l->Descent;
+      ASSERT_TRUE(box.BeginDraw(nullptr, l, 0, 0));
+      EXPECT_EQ(box.DrawChar(l, 0x88A0), 24);
+      box.EndDraw(l);
+      const std::vector<uint8_t> atOnce(screen.Pixels, screen.Pixels + size);
+      const tagDIRTYRECT dirty = screen.DirtyRect;
+      EXPECT_EQ(box.TextColorIndex, 12);
+
+      std::memcpy(screen.Pixels, background.data(), size);
+      screen.ResetDirtyRect();
+      box.GlyphBits = bits;
+      box.TextColorIndex = l->OutlineColor;
+      for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) box.BlitGlyph(l, m, nullptr, x + dx, y + dy);
+      box.TextColorIndex = l->MainColor;
+      box.EdgeColorIndex = l->EdgeColor;
+      if (edge) {
+        box.BlitGlyphEdge(l, m, nullptr, x, y);
+      } else {
+        box.BlitGlyph(l, m, nullptr, x, y);
+      }
+      EXPECT_TRUE(std::vector<uint8_t>(screen.Pixels, screen.Pixels + size) == atOnce) << X << "," << Y << " " << edge;
+      EXPECT_EQ(screen.DirtyRect.minX, dirty.minX);
+      EXPECT_EQ(screen.DirtyRect.minY, dirty.minY);
+      EXPECT_EQ(screen.DirtyRect.maxX, dirty.maxX);
+      EXPECT_EQ(screen.DirtyRect.maxY, dirty.maxY);
+    }
 }
 
 TEST_F(TextDrawTest, BlendsAndEdgeColoursExactly) {
