@@ -156,6 +156,9 @@ class TDIBBox {
   bool StepAnim(SOANM* anim);  // one tick; true while the instance runs
   void ResetAnim(SOANM* anim);
   void EraseAnim(SOANM* anim);
+  // Copies the area of the instance's shown picture from `background` into `unit` (null: the
+  // screen); the picture stays shown.
+  void EraseAnimOnto(TDIBUnit* unit, TDIBUnit* background, const SOANM* anim);
   bool HitTestAnim(SOANM* anim, int32_t px, int32_t py);
   void DrawImage(TDIBUnit* unit, TBal* bal, int32_t image, int32_t x, int32_t y);
   void DrawImage32(TDIBUnit* unit, const tagBITMAPINFOHEADER* header, const uint8_t* pixels, int32_t X, int32_t Y);

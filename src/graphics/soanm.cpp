@@ -166,16 +166,21 @@ void TDIBBox::ResetAnim(SOANM* anim) {
 
 void TDIBBox::EraseAnim(SOANM* anim) {
   if (!anim || !anim->Shown) return;
+  EraseAnimOnto(nullptr, EraseSource, anim);
+  anim->Shown = nullptr;
+}
+
+void TDIBBox::EraseAnimOnto(TDIBUnit* unit, TDIBUnit* background, const SOANM* anim) {
+  if (!anim || !anim->Shown) return;
   const tagANMFRAME* shown = anim->Shown;
   if (shown->Operation == aoImage) {
-    EraseImage(nullptr, EraseSource, anim->Bal, shown->Argument, anim->X, anim->Y);
+    EraseImage(unit, background, anim->Bal, shown->Argument, anim->X, anim->Y);
   } else if (shown->Operation == aoCell) {
     if (const tagANMCELL* cell = CellOf(anim->Bal, shown->Argument))
       for (auto part = cell->Parts.rbegin(); part != cell->Parts.rend(); ++part)
-        EraseImage(nullptr, EraseSource, anim->Bal, part->Image, ClampI32(int64_t(anim->X) + part->X),
+        EraseImage(unit, background, anim->Bal, part->Image, ClampI32(int64_t(anim->X) + part->X),
                    ClampI32(int64_t(anim->Y) + part->Y));
   }
-  anim->Shown = nullptr;
 }
 
 bool TDIBBox::HitTestAnim(SOANM* anim, int32_t px, int32_t py) {

@@ -3,6 +3,7 @@
 // was rebuilt.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "graphics/dibbox.h"
 #include "graphics/soanm.h"
@@ -295,8 +296,23 @@ void TScnPlay::RedrawWindows() {
   Dirty = true;
 }
 
+// The shown wait icons erase themselves from "Msg" when their wait ends: the capture keeps what
+// lies under them there, so that neither the icons' erasing nor the thumbnail shows them.
 void TScnPlay::CaptureScreen() {
-  if (!WindowHiddenByUser && Box) Box->CopyUnit(Msg, nullptr);
+  if (WindowHiddenByUser || !Box || !Msg) return;
+  std::vector<const SOANM*> icons;
+  if (Box->EraseSource == Msg)
+    for (const SOANM* icon : {ClickIcon.get(), PageIcon.get()})
+      if (icon && icon->Shown) icons.push_back(icon);
+  if (icons.empty()) {
+    Box->CopyUnit(Msg, nullptr);
+    return;
+  }
+  TDIBUnit* under = Box->CreateUnit(Msg->Width, Msg->Height, "");
+  Box->CopyUnit(under, Msg);
+  Box->CopyUnit(Msg, nullptr);
+  for (const SOANM* icon : icons) Box->EraseAnimOnto(Msg, under, icon);
+  Box->DeleteUnit(under);
 }
 
 std::string TScnPlay::GetLayoutName() const { return Layout ? Layout->Name : std::string(); }

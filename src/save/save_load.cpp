@@ -133,6 +133,8 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   ReloadPartSets();
   DrawRecordedParts();
   RestoreButtons();
+  // What the wait icons erase themselves from: the loaded screen, not one of the game before.
+  if (Box && Msg) Box->CopyUnit(Msg, nullptr);
 
   SetSkip(false);
   WindowHiddenByUser = false;

@@ -19,14 +19,11 @@
 // - What a frame animation left on the screen: no save holds frame animations, so a load
 //   cannot draw its last frame again; its rectangle is left out until the next transition.
 // - At a timer wait: the deadline is not in the save, so after a load the wait ends at the next
-//   step; the screen is compared as the load drew it, before that step.
+//   step; the screen is compared as the load drew it, before that step. The title's continue
+//   runs that step before the walk sees the screen: the restart walk does not save there.
 // - The window menu's quick-load item, which the first quick save of a run enables.
 // - The speaker's plate of a page whose wait has ended: the text stays on the screen (and is
 //   drawn again from the page's buffer), but the page has forgotten its speaker.
-// - The name-plate area from the first load from a slot on: the load takes the plates of the
-//   loaded "NAMES" set as a new game does, but this game preloads the set after its start, so
-//   it had none before (whether a game had plates is not in the save), and the rest of the run
-//   shows plates that were not there when its first save was made.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -435,7 +432,6 @@ class Walker {
     TScnPlay& p = *MainForm->FPlayer;
     MaskTranslucentFace();
     MaskForgottenPlate();
-    MaskPlatesTaken();
     near_.clear();
     MaskPlateTextEdges();
     MaskRect(0, 0, frameAnimW_, frameAnimH_);
@@ -472,24 +468,12 @@ class Walker {
       MainForm->QuickLoad();
       return;
     }
-    const bool hadPlates = MainForm->FPlayer->NamePlates != nullptr;
     MainForm->OpenSaveLoadPanel(false);
     TSavePanel& panel = *MainForm->FSavePanel;
     panel.Page = 0;
     panel.ShowPage();
     panel.SelectSlot(0);
     panel.Execute();
-    // A load takes the name plates of a loaded "NAMES" set, as a new game does; a game that
-    // preloaded the set after its start had none before.
-    TMBF* plates = MainForm->FPlayer->NamePlates;
-    platesTaken_ = platesTaken_ || (!hadPlates && plates);
-    MaskPlatesTaken();
-  }
-  void MaskPlatesTaken() {
-    TMBF* plates = MainForm->FPlayer->NamePlates;
-    if (!platesTaken_ || !plates) return;
-    for (int32_t i = 0; i < plates->Count(); ++i)
-      if (const TDIBUnit* plate = plates->PictureAt(i)) MaskRect(plate->X, plate->Y, plate->Width, plate->Height);
   }
 
   void ClickContinue() {
@@ -527,7 +511,6 @@ class Walker {
   Phase phase_ = kTitle;
   int frame_ = 0, stepStart_ = 0, lastClick_ = -10, base_ = 0;
   bool pending_ = false;      // a wait to save at is due
-  bool platesTaken_ = false;  // a load took name plates the game did not have
   WaitAt advanceFrom_;
   std::vector<uint8_t> saved_, after_, mask_;
   int32_t frameAnimW_ = 0, frameAnimH_ = 0;
@@ -557,35 +540,38 @@ TEST_F(SampleGameRun, QuickSaveAdvanceQuickLoadAtEveryWaitShowsTheSavedScreen) {
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
 }
 
-// Into a slot and back through the save/load screen, at every third wait. Off for now: at page
-// ends after a slot load or a continue the name-plate area of the plates standing on the
-// window's edge differs.
-TEST_F(SampleGameRun, DISABLED_SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
+// Into a slot and back through the save/load screen, at every wait.
+TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
   platform::Host host;
   ScriptedWindow window(host);
-  Walker walker(window, Via::Slot, [](int i) { return i % 3 == 1; });
+  Walker walker(window, Via::Slot, [](int) { return true; });
   Walk(root, walker, window, host);
-  EXPECT_GE(walker.compared, 2);
+  EXPECT_GE(walker.walked.size(), 8u);
+  EXPECT_EQ(walker.compared, int(walker.walked.size()));
 }
 
-// A quick save, the program closed, started again and continued from the title, a few times
-// along the scenario: each run walks on from where it continued to its next save.
-TEST_F(SampleGameRun, DISABLED_ContinuingAfterARestartShowsTheSavedScreen) {
-  auto sampled = [](int i) { return i == 2 || i == 6; };
+// At every wait a quick save, the program closed, started again on the same install and
+// settings, and continued from the title: each run compares the screen it continued to and
+// walks on to the next wait, where it saves and closes.
+TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
   std::optional<Carry> carry;
-  int compared = 0, runs = 0;
-  for (;; ++runs) {
-    ASSERT_LT(runs, 5);
+  int compared = 0, walked = 0, timers = 0;
+  for (int run = 0;; ++run) {
+    ASSERT_LT(run, 60);
     platform::Host host;
     ScriptedWindow window(host);
-    Walker walker(window, Via::Restart, sampled, carry ? &*carry : nullptr);
+    Walker walker(window, Via::Restart, [](int) { return true; }, carry ? &*carry : nullptr);
     Walk(root, walker, window, host);
     compared += walker.compared;
+    // The waits met; a continued run's first one is the wait the run before saved at.
+    for (size_t i = carry ? 1 : 0; i < walker.walked.size(); ++i, ++walked)
+      if (walker.walked[i].mode == PlayTimerWait) ++timers;
     if (!walker.saved || HasFailure()) break;
     carry = walker.carry;
   }
-  EXPECT_EQ(compared, runs);
-  EXPECT_GE(runs, 2);
+  EXPECT_GE(walked, 8);
+  // Every wait is saved at and continued to but the timer waits (see above).
+  EXPECT_EQ(compared, walked - timers);
 }
 
 }  // namespace

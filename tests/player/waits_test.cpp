@@ -2,6 +2,8 @@
 // icons; skipping read text only; the speed setters; the cursor file.
 #include <unistd.h>
 
+#include <cstring>
+
 #include "support/arcg_writer.h"
 #include "support/fake_sound.h"
 #include "support/picture_writer.h"
@@ -134,6 +136,36 @@ TEST_F(WaitsTest, CornerWaitOutlastsAutoModeAndAClickTakesItsIconAway) {
   EXPECT_EQ(player.Mode, PlayWaitClick);  // advanced and ran on into the next 'C' 0
   EXPECT_EQ(player.PageIcon->Frame, -1);
   EXPECT_EQ(PixelAt(*box->ScreenUnit, 753, 553), kGrey);  // "Msg" held the screen without it
+}
+
+// The host captures the screen into "Msg" while a wait icon shows (the save/load screen and the
+// dialogs open over a wait): the icon still erases itself to what lay under it, and the capture
+// does not hold it.
+TEST_F(WaitsTest, ACaptureWhileAWaitIconShowsLeavesItOutOfMsg) {
+  for (const int32_t mode : {PlayClickWait, PlayPageWait, PlayCornerWait}) {
+    SCOPED_TRACE(mode);
+    Asm a;
+    a.Wait(0).End();
+    Begin(a);
+    Fill(*box->ScreenUnit, kGrey);
+    Fill(*msg, kGrey);
+    layout->PenX = 200;
+    layout->PenY = 450;
+    player.Mode = mode;
+    player.Step(true);
+    SOANM* icon = (mode == PlayClickWait ? player.ClickIcon : player.PageIcon).get();
+    const int x = icon->X + 1, y = icon->Y + 1;
+    ASSERT_EQ(PixelAt(*box->ScreenUnit, x, y), kRed);
+    std::memset(box->ScreenUnit->ScanLine(20), 0x55, 3);  // beside the icon the capture takes the screen
+    player.CaptureScreen();
+    EXPECT_EQ(PixelAt(*msg, 0, 20), 0x555555u);
+    EXPECT_EQ(PixelAt(*msg, x, y), kGrey);
+    EXPECT_EQ(PixelAt(*box->ScreenUnit, x, y), kRed);  // still on the screen
+    player.MouseDown(0, 0, 10, 10);
+    player.Step(true);
+    EXPECT_EQ(icon->Frame, -1);
+    EXPECT_EQ(PixelAt(*box->ScreenUnit, x, y), kGrey);
+  }
 }
 
 struct TimedCase {

@@ -183,8 +183,13 @@ TEST_F(SaveTest, RoundTripIntoAFreshPlayer) {
   fresh.ScenarioArchive = Open(path);
   fresh.PictureArchive = Open(picturePath);
   fresh.Sound = &sound;
+  FillUnit(*fresh.Msg, 0x405060);  // a screen of the run before
   ASSERT_TRUE(fresh.LoadGame(savePath));
 
+  // The wait icons erase themselves from "Msg": it holds the loaded screen.
+  const TDIBUnit& screen = *box.ScreenUnit;
+  for (int y = 0; y < screen.Height; ++y)
+    ASSERT_EQ(std::memcmp(fresh.Msg->ScanLine(y), screen.ScanLine(y), size_t(screen.Width) * 3), 0) << "row " << y;
   EXPECT_EQ(fresh.ScenarioName, "main");
   EXPECT_EQ(fresh.ReadOffset(), player.ReadOffset());
   EXPECT_EQ(fresh.Mode, PlayChoice);
