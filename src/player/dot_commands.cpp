@@ -8,6 +8,22 @@
 #include "player/scnplay.h"
 #include "resources/mbf.h"
 
+namespace {
+
+// What the interpreter does after a sub-command: go on with the next record, or hand control
+// back to Step, which looks at the play mode again.
+constexpr bool kGoOn = true;
+constexpr bool kBack = false;
+
+// A switch byte at 3: nonzero is on; a record cut short before it is off.
+bool SwitchByte(const ScenarioRecord& r) {
+  uint8_t on = 0;
+  r.U8(3, on);
+  return on != 0;
+}
+
+}  // namespace
+
 bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
   uint8_t sub = 0;
   r.U8(2, sub);
@@ -15,151 +31,154 @@ bool TScnPlay::DoDotCommand(const ScenarioRecord& r) {
   switch (sub) {
     case DotStop:
       StopScenario();
-      return false;
+      return kBack;
     case DotIf:
-    case DotIfNot: {
-      // A form other than a flag, a register or a seen file, or one cut short, skips nothing.
-      bool known = false;
-      const bool holds = TestCondition(r, known);
-      if (known && holds == (sub == DotIfNot)) SkipToElse();
-      return true;
-    }
+      SkipUnlessCondition(r, true);
+      return kGoOn;
+    case DotIfNot:
+      SkipUnlessCondition(r, false);
+      return kGoOn;
     case DotElse:
       SkipToEndif();
-      return true;
+      return kGoOn;
     case DotEndif:
-      return false;
+      return kBack;
     case DotChoiceWait:
-      TransitionsOff = false;
-      ReopenWindowAfterTransition = false;
-      Dirty = true;
-      RedrawScriptMenus();
-      Mode = PlayChoice;
-      if (auto f = OnTextPause) f(this);
-      return false;
+      PauseFor(PlayChoice);
+      return kBack;
     case DotReturn:
-      if (CallStack.empty())
-        Mode = PlayEnded;
-      else
-        ReturnFromCall();
-      return false;
+      ReturnOrEnd();
+      return kBack;
     case DotHideWindow:
       if (auto f = OnWindowToggle) f(false);
-      return false;
+      return kBack;
     case DotShowWindow:
       if (auto f = OnWindowToggle) f(true);
-      return false;
+      return kBack;
     case DotOption1:
     case DotOption2:
       if (auto f = OnScriptOption) f(0);
-      return false;
+      return kBack;
     case DotTransitionsOff:
       TransitionsOff = true;
-      return true;
+      return kGoOn;
     case DotTransitionsOn:
       TransitionsOff = false;
       Dirty = true;
-      return false;
+      return kBack;
     case DotTimerStart:
       StartTimer();
-      return false;
+      return kBack;
     case DotTimerWait:
       StartTimerWait(r);
-      return false;
+      return kBack;
     case DotPreloadSet:
       PreloadSet(r.Str(3));
-      return false;
+      return kBack;
     case DotReleaseSet:
       ReleaseSet(r.Str(3));
-      return false;
+      return kBack;
     case DotOpenMenu:
       OpenScriptMenu(r.Str(3));
-      return false;
+      return kBack;
     case DotCloseMenu:
       CloseScriptMenu();
-      return false;
+      return kBack;
     case DotOpenMenu2:
       OpenScriptMenu2(r.Str(3));
-      return false;
+      return kBack;
     case DotCloseMenu2:
       CloseScriptMenu2();
-      return false;
+      return kBack;
     case DotReopenWindow:
       ReopenWindowAfterTransition = true;
-      return true;
+      return kGoOn;
     case DotWindowFade:
       WindowFadeOff();
-      return false;
-    case DotGalleryMode: {
-      uint8_t on = 0;
-      r.U8(3, on);
-      GalleryMode = on != 0;
-      return true;
-    }
+      return kBack;
+    case DotGalleryMode:
+      GalleryMode = SwitchByte(r);
+      return kGoOn;
     case DotCheckItem:
       CheckMenuItem(r.Str(3));
-      return true;
+      return kGoOn;
     case DotUncheckItems: {
       const std::string name = r.Str(3);
       UncheckMenuItems(name);
-      return !name.empty();
+      return name.empty() ? kBack : kGoOn;
     }
-    case DotMenuValue: {
-      int16_t v;
-      if (!r.S16(3, v)) return true;
-      MenuValue = v;
-      if (auto f = OnMenuValue) f(v);
-      return true;
-    }
-    case DotReplayMode: {
-      uint8_t on = 0;
-      r.U8(3, on);
-      ReplayMode = on != 0;
-      return true;
-    }
+    case DotMenuValue:
+      SetMenuValue(r);
+      return kGoOn;
+    case DotReplayMode:
+      ReplayMode = SwitchByte(r);
+      return kGoOn;
     case DotIfSeen:
       if (!IsScenarioSeen(r.Str(3))) SkipToElse();
-      return true;
+      return kGoOn;
     case DotIfNotSeen:
       if (IsScenarioSeen(r.Str(3))) SkipToElse();
-      return true;
+      return kGoOn;
     case DotDisableItem:
       DisableMenuItem(r.Str(3));
-      return true;
+      return kGoOn;
     case DotMovie:
       if (auto f = OnMovie) f(r.Str(3));
-      return false;
+      return kBack;
     case DotFrameAnimation:
       StartFrameAnimation(r);
-      return false;
+      return kBack;
     case DotReplayReturn:
       if (ReplayMode && !CallStack.empty()) ReturnFromCall();
-      return false;
+      return kBack;
     case DotLayerSwap:
       LayerSwap();
-      return false;
+      return kBack;
     case DotCornerWait:
       Mode = PlayCornerWait;
-      return false;
+      return kBack;
     case DotMenuPart:
       DrawMenuPart(r.Str(3));
-      return true;
+      return kGoOn;
     case DotMoveLayer:
       MoveLayer(r);
-      return false;
+      return kBack;
     case DotAnimationWait:
-      TransitionsOff = false;
-      ReopenWindowAfterTransition = false;
-      Dirty = true;
-      Mode = PlayWaitAnimation;
-      if (auto f = OnTextPause) f(this);
-      return false;
+      PauseFor(PlayWaitAnimation);
+      return kBack;
     case DotHideWindows:
       HideWindows();
-      return false;
+      return kBack;
     default:  // 7, 8, 15, 38, 39, 45 and above: nothing
-      return false;
+      return kBack;
   }
+}
+
+// IF ('.1') runs its branch when the condition holds, IF-NOT ('.2') when it does not. A form
+// other than a flag, a register or a seen file, or one cut short, skips nothing.
+void TScnPlay::SkipUnlessCondition(const ScenarioRecord& r, bool runWhen) {
+  bool known = false;
+  const bool holds = TestCondition(r, known);
+  if (known && holds != runWhen) SkipToElse();
+}
+
+// The choice wait ('.5') and the animation wait ('.43'): the transition switches go back to
+// their defaults, the choice wait draws the script menus again, and the host hears of the pause.
+void TScnPlay::PauseFor(PlayMode mode) {
+  TransitionsOff = false;
+  ReopenWindowAfterTransition = false;
+  Dirty = true;
+  if (mode == PlayChoice) RedrawScriptMenus();
+  Mode = mode;
+  if (auto f = OnTextPause) f(this);
+}
+
+// [i16 value]: the menu value, reported to the host.
+void TScnPlay::SetMenuValue(const ScenarioRecord& r) {
+  int16_t v;
+  if (!r.S16(3, v)) return;
+  MenuValue = v;
+  if (auto f = OnMenuValue) f(v);
 }
 
 bool TScnPlay::TestCondition(const ScenarioRecord& r, bool& known) {

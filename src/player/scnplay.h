@@ -186,6 +186,14 @@ class TScnPlay {
 
   // --- Interpreter ---
   bool RunRecords();
+  // The records the interpreter carries out itself; `page` is the window page it writes to.
+  void EndOfData();
+  void DoNotifyRecord(const ScenarioRecord& r);
+  void DoTextIdRecord(const ScenarioRecord& r, tagWINPAGE*& page);
+  void DoTextRecord(const ScenarioRecord& r, tagWINPAGE* page);
+  void DoPageEndRecord(tagWINPAGE* page);
+  void DoWaitRecord(const ScenarioRecord& r);
+  void ReturnOrEnd();  // '@' and '.6'
   uint8_t PeekNextCode() const;
   int32_t NextTextLayoutIndex() const;
 
@@ -193,6 +201,11 @@ class TScnPlay {
   bool DoDotCommand(const ScenarioRecord& r);
   // The condition of an IF record; `known` is false for an unknown form or missing arguments.
   bool TestCondition(const ScenarioRecord& r, bool& known);
+  // Skips to the ELSE or ENDIF unless the condition's truth is `runWhen`.
+  void SkipUnlessCondition(const ScenarioRecord& r, bool runWhen);
+  // Waits in `mode` for a choice or for the animations, the transition switches back at their defaults.
+  void PauseFor(PlayMode mode);
+  void SetMenuValue(const ScenarioRecord& r);  // '.29'
   void SkipToElse();
   void SkipToEndif();
 
