@@ -50,6 +50,49 @@ int32_t VolumeButton(uint16_t volume) { return std::min(std::max(volume / 11, 0)
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.compare(0, std::strlen(prefix), prefix) == 0; }
 
+// The sound channels: the prefix of their buttons (a switch "sound_on", "sound_off" and the
+// volumes "sound_01" ... "sound_10"), their bit of the SoundOff byte, where their volume is kept,
+// and the sound library's switch and volume.
+struct SoundChannel {
+  const char* prefix;
+  uint8_t offBit;
+  size_t volumeOffset;
+  int (platform::SoundLibrary::*setEnabled)(int);
+  int (platform::SoundLibrary::*setVolume)(int);
+};
+
+using Sound = platform::SoundLibrary;
+const SoundChannel kSoundChannels[] = {
+    {"sound_", sysfile::kMusicOff, sysfile::kBgmVolumeOffset, &Sound::RV_SetWSMEnabled, &Sound::RV_SetWSMVolume},
+    {"effect1_", sysfile::kEffectsOff, sysfile::kSeVolumeOffset, &Sound::RV_SetWavEnabled, &Sound::RV_SetWavVolume},
+    {"effect2_", sysfile::kVoicesOff, sysfile::kVoiceVolumeOffset, &Sound::RV_SetVoiceEnabled,
+     &Sound::RV_SetVoiceVolume},
+};
+
+const SoundChannel* ChannelOf(const std::string& button) {
+  for (const SoundChannel& c : kSoundChannels)
+    if (StartsWith(button, c.prefix)) return &c;
+  return nullptr;
+}
+
+// A click on a channel's switch or on one of its volumes; the volume of button n is (n - 1) x 11.
+void SelectSound(TMenuMan& m, Sound& sound, uint8_t* sysFile, const SoundChannel& c, const std::string& button) {
+  const std::string on = std::string(c.prefix) + "on", off = std::string(c.prefix) + "off";
+  if (button == on || button == off) {
+    CheckRadio(m, button, {on.c_str(), off.c_str()});
+    uint8_t& bits = sysFile[sysfile::kSoundOffOffset];
+    bits = uint8_t(button == off ? bits | c.offBit : bits & ~c.offBit);
+    (sound.*c.setEnabled)(button == off ? 0 : 1);
+    return;
+  }
+  const int32_t n = TwoDigits(button, std::strlen(c.prefix));
+  CheckNumbered(m, c.prefix, n);
+  if (n <= 0) return;
+  const int32_t volume = (n - 1) * 11;
+  platform::PutU16(sysFile + c.volumeOffset, uint16_t(volume));
+  (sound.*c.setVolume)(volume);
+}
+
 }  // namespace
 
 void TMainForm::OpenSettings() {
@@ -92,12 +135,10 @@ void TMainForm::OpenSettings() {
   if (speed <= 3) Check(m, Numbered("speed_", 4 - speed), true);
   const int32_t wait = platform::GetU16(FSysFile + sysfile::kAutoWaitOffset);
   Check(m, Numbered("wait_", std::min(std::max(wait / 10, 0), 7) + 1), true);
-  Check(m, (SoundOff() & sysfile::kMusicOff) ? "sound_off" : "sound_on", true);
-  Check(m, (SoundOff() & sysfile::kEffectsOff) ? "effect1_off" : "effect1_on", true);
-  Check(m, (SoundOff() & sysfile::kVoicesOff) ? "effect2_off" : "effect2_on", true);
-  Check(m, Numbered("sound_", VolumeButton(platform::GetU16(FSysFile + sysfile::kBgmVolumeOffset))), true);
-  Check(m, Numbered("effect1_", VolumeButton(platform::GetU16(FSysFile + sysfile::kSeVolumeOffset))), true);
-  Check(m, Numbered("effect2_", VolumeButton(platform::GetU16(FSysFile + sysfile::kVoiceVolumeOffset))), true);
+  for (const SoundChannel& c : kSoundChannels) {
+    Check(m, std::string(c.prefix) + ((SoundOff() & c.offBit) ? "off" : "on"), true);
+    Check(m, Numbered(c.prefix, VolumeButton(platform::GetU16(FSysFile + c.volumeOffset))), true);
+  }
   if (ScreenEffectSetting() == 1) Check(m, "effect3_01", true);
   if (ScreenEffectSetting() == 0) Check(m, "effect3_02", true);
   Check(m, FFullScreen ? "screen_02" : "screen_01", true);
@@ -128,9 +169,6 @@ void TMainForm::ConfigSelect(int32_t index) {
     OpenSaveLoadPanel(name == "select_02");
     return;
   }
-  platform::SoundLibrary& sound = Services.sound;
-  auto setU16 = [this](size_t offset, int32_t value) { platform::PutU16(FSysFile + offset, uint16_t(value)); };
-  auto setSoundOff = [this](uint8_t bit, bool off) { SoundOff() = uint8_t(off ? SoundOff() | bit : SoundOff() & ~bit); };
   if (name == "skip_01" || name == "skip_02") {
     CheckRadio(m, name, {"skip_01", "skip_02"});
     FPlayer->SetSkipMode(name == "skip_01");  // skip_01 skips only text already read
@@ -152,42 +190,11 @@ void TMainForm::ConfigSelect(int32_t index) {
     const int32_t n = TwoDigits(name, 5);
     CheckNumbered(m, "wait_", n);
     if (n > 0) {
-      setU16(sysfile::kAutoWaitOffset, (n - 1) * 10);
+      platform::PutU16(FSysFile + sysfile::kAutoWaitOffset, uint16_t((n - 1) * 10));
       FPlayer->SetAutoPageWait(platform::GetU16(FSysFile + sysfile::kAutoWaitOffset));
     }
-  } else if (name == "sound_on" || name == "sound_off") {
-    CheckRadio(m, name, {"sound_on", "sound_off"});
-    const bool off = name == "sound_off";
-    setSoundOff(sysfile::kMusicOff, off);
-    sound.RV_SetWSMEnabled(off ? 0 : 1);
-  } else if (name == "effect1_on" || name == "effect1_off") {
-    CheckRadio(m, name, {"effect1_on", "effect1_off"});
-    const bool off = name == "effect1_off";
-    setSoundOff(sysfile::kEffectsOff, off);
-    sound.RV_SetWavEnabled(off ? 0 : 1);
-  } else if (name == "effect2_on" || name == "effect2_off") {
-    CheckRadio(m, name, {"effect2_on", "effect2_off"});
-    const bool off = name == "effect2_off";
-    setSoundOff(sysfile::kVoicesOff, off);
-    sound.RV_SetVoiceEnabled(off ? 0 : 1);
-  } else if (StartsWith(name, "sound_") || StartsWith(name, "effect1_") || StartsWith(name, "effect2_")) {
-    const bool music = StartsWith(name, "sound_");
-    const char* prefix = music ? "sound_" : StartsWith(name, "effect1_") ? "effect1_" : "effect2_";
-    const int32_t n = TwoDigits(name, std::strlen(prefix));
-    CheckNumbered(m, prefix, n);
-    if (n > 0) {
-      const int32_t volume = (n - 1) * 11;
-      if (music) {
-        setU16(sysfile::kBgmVolumeOffset, volume);
-        sound.RV_SetWSMVolume(volume);
-      } else if (prefix[6] == '1') {
-        setU16(sysfile::kSeVolumeOffset, volume);
-        sound.RV_SetWavVolume(volume);
-      } else {
-        setU16(sysfile::kVoiceVolumeOffset, volume);
-        sound.RV_SetVoiceVolume(volume);
-      }
-    }
+  } else if (const SoundChannel* channel = ChannelOf(name)) {
+    SelectSound(m, Services.sound, FSysFile, *channel, name);
   } else if (name == "effect3_01" || name == "effect3_02") {
     CheckRadio(m, name, {"effect3_01", "effect3_02"});
     ScreenEffectSetting() = name == "effect3_01" ? 1 : 0;  // 1: quicker window fades and zooms

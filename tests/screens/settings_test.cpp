@@ -82,6 +82,7 @@ TEST_F(SettingsTest, EachClickAppliesAtOnceAndReachesTheSettingsFile) {
       {"sound_off", {"sound_on"}, kSoundOffOffset, 1, kMusicOff, "RV_SetWSMEnabled(0)"},
       {"effect1_off", {"effect1_on"}, kSoundOffOffset, 1, kEffectsOff, "RV_SetWavEnabled(0)"},
       {"effect2_off", {"effect2_on"}, kSoundOffOffset, 1, kVoicesOff, "RV_SetVoiceEnabled(0)"},
+      {"effect2_on", {"effect2_off"}, kSoundOffOffset, 1, 0, "RV_SetVoiceEnabled(1)"},
       {"sound_10", {"sound_07"}, kBgmVolumeOffset, 2, 99, "RV_SetWSMVolume(99)"},
       {"effect1_01", {"effect1_07"}, kSeVolumeOffset, 2, 0, "RV_SetWavVolume(0)"},
       {"effect2_05", {"effect2_07"}, kVoiceVolumeOffset, 2, 44, "RV_SetVoiceVolume(44)"},
