@@ -252,4 +252,45 @@ TEST_F(SampleGameRun, ExtrasFromTheTitleUnlockByPlayingAndComeBack) {
   EXPECT_EQ(run.messages.shown[0].text, shelltext::kConfirmExit);
 }
 
+// The unlocks outlive the run: the settings file written as the program closes carries the
+// scene's mark into the next start, whose recollection offers the scene at once.
+TEST_F(SampleGameRun, ASceneReachedInOneRunIsOfferedInTheNext) {
+  const std::string mark = Sjis("＋回想A1");
+  bool markSeen = false, lockedBefore = false, offeredAfterRestart = false;
+  {
+    Program run(root);
+    StepScript s(run.window, 3000);
+    s.Once("title: extras", Title, [&] { s.ClickItem(F().FTitleMenu.get(), kTitleExtras); });
+    s.Once("gallery: to the recollection", [] { return Extras(1); },
+           [&] { s.ClickItem(F().FExtrasMenu.get(), Sjis("回想")); });
+    s.Once("recollection: back to the title", [] { return Extras(3); }, [&] {
+      lockedBefore = !Enabled(F().FExtrasMenu.get(), "1");
+      s.ClickItem(F().FExtrasMenu.get(), Sjis("タイトル"));
+    });
+    s.Once("title: start", Title, [&] { s.ClickItem(F().FTitleMenu.get(), kTitleStart); });
+    s.Add("read until the scene's mark was passed", [] { return F().FMode == smGame && e2e::WaitsForTheUser(P()); },
+          [&] {
+            if (P().IsScenarioSeen(mark)) return markSeen = true;
+            run.window.PushClick(400, 300);
+            return false;
+          });
+    EXPECT_EQ(run.Run(), 0);  // closed in the game: the close question is answered yes
+    EXPECT_TRUE(s.Finished()) << "stopped before: " << s.Pending();
+  }
+  {
+    Program run(root);
+    StepScript s(run.window, 1000);
+    s.Once("title: extras", Title, [&] { s.ClickItem(F().FTitleMenu.get(), kTitleExtras); });
+    s.Once("gallery: to the recollection", [] { return Extras(1); },
+           [&] { s.ClickItem(F().FExtrasMenu.get(), Sjis("回想")); });
+    s.Once("recollection: the scene", [] { return Extras(3); },
+           [&] { offeredAfterRestart = Enabled(F().FExtrasMenu.get(), "1"); });
+    EXPECT_EQ(run.Run(), 0);
+    EXPECT_TRUE(s.Finished()) << "stopped before: " << s.Pending();
+  }
+  EXPECT_TRUE(lockedBefore);
+  EXPECT_TRUE(markSeen);
+  EXPECT_TRUE(offeredAfterRestart);
+}
+
 }  // namespace
