@@ -80,15 +80,22 @@ const Patterns kP;
 
 ZAREL_AVX512 inline __m512i Pattern(const uint8_t* p) { return _mm512_load_si512(p); }
 
-// The constant-alpha kernels, as in the AVX2 forms.
-struct TableKernel {
-  __m512i A, B, A8, B8;
-  ZAREL_AVX512 explicit TableKernel(int alpha)
-      : A(_mm512_set1_epi16(int16_t(alpha))),
-        B(_mm512_set1_epi16(int16_t(255 - alpha))),
-        A8(_mm512_set1_epi16(int16_t(alpha << 8))),
-        B8(_mm512_set1_epi16(int16_t((255 - alpha) << 8))) {}
-  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const { return MixWords(s, b, A, A8, B, B8); }
+// The table's value of a byte, rowA[s] + rowB[b], looked up in the rows themselves: each 256-byte
+// row is four 64-byte vectors, two two-table permutes take the value for the low seven bits of
+// the index from each half, and the index's top bit picks the half.
+struct LookupKernel {
+  __m512i a0, a1, a2, a3, b0, b1, b2, b3;
+  ZAREL_AVX512 LookupKernel(const uint8_t* rowA, const uint8_t* rowB)
+      : a0(Load(rowA)), a1(Load(rowA + 64)), a2(Load(rowA + 128)), a3(Load(rowA + 192)),
+        b0(Load(rowB)), b1(Load(rowB + 64)), b2(Load(rowB + 128)), b3(Load(rowB + 192)) {}
+  ZAREL_AVX512 static inline __m512i Look(__m512i i, __m512i t0, __m512i t1, __m512i t2, __m512i t3) {
+    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(i), _mm512_permutex2var_epi8(t0, i, t1),
+                                  _mm512_permutex2var_epi8(t2, i, t3));
+  }
+  // Two table values add up to at most 255.
+  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const {
+    return _mm512_add_epi8(Look(s, a0, a1, a2, a3), Look(b, b0, b1, b2, b3));
+  }
 };
 
 struct ShiftKernel {
@@ -156,7 +163,8 @@ ZAREL_AVX512 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* b
 ZAREL_AVX512 void BlendRowOfTable512(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src,
                                      uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
                                      int32_t bgStep, int32_t count) {
-  if (!ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, TableKernel(alpha)))
+  (void)alpha;
+  if (!ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, LookupKernel(rowA, rowB)))
     exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
 }
 
@@ -189,8 +197,26 @@ ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t
   }
 }
 
+// 64 3-byte pixels of the soft rule (Whole), or the first nb bytes of them, with their 64 alphas a
+// spread over the pixels' bytes by the three permutes of spread.
+template <bool Whole>
+ZAREL_AVX512 inline void SoftRuleBlock(uint8_t* d, const uint8_t* s, const uint8_t* b, __m512i a,
+                                       const __m512i (&spread)[3], size_t nb) {
+  for (int v = 0; v < 3; ++v) {
+    const size_t at = 64 * size_t(v);
+    const __m512i e = _mm512_permutexvar_epi8(spread[v], a);
+    if (Whole) {
+      _mm512_storeu_si512(d + at, MixBytes(Load(s + at), Load(b + at), e));
+    } else if (at < nb) {
+      const size_t m = std::min<size_t>(64, nb - at);
+      StoreN(d + at, First(m), MixBytes(LoadN(s + at, m), LoadN(b + at, m), e));
+    }
+  }
+}
+
 // The soft rule on 3-byte pixels, 64 a step: a = clamp(mask + level, 0, 255) as a saturating
-// byte addition and subtraction, spread over the pixels' bytes.
+// byte addition and subtraction, spread over the pixels' bytes. Whole steps load and store
+// without masks; the rest of the row takes masked ones.
 ZAREL_AVX512 void RuleBlendRow512(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
                                   int32_t count, int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes,
                                   const TBlendTable& T) {
@@ -199,16 +225,16 @@ ZAREL_AVX512 void RuleBlendRow512(uint8_t* dst, const uint8_t* src, const uint8_
   const int64_t l = level;
   const __m512i up = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(l, 0, 255))));
   const __m512i down = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(-l, 0, 255))));
-  const __m512i i0 = Pattern(kP.pixel[0][0]), i1 = Pattern(kP.pixel[0][1]), i2 = Pattern(kP.pixel[0][2]);
-  for (int32_t i = 0; i < count; i += 64) {
-    const size_t n = size_t(std::min<int32_t>(64, count - i)), nb = n * 3, o = size_t(i) * 3;
+  const __m512i spread[3] = {Pattern(kP.pixel[0][0]), Pattern(kP.pixel[0][1]), Pattern(kP.pixel[0][2])};
+  int32_t i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(Load(mask + i), up), down);
+    SoftRuleBlock<true>(dst + size_t(i) * 3, src + size_t(i) * 3, bg + size_t(i) * 3, a, spread, 192);
+  }
+  if (i < count) {
+    const size_t n = size_t(count - i);
     const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(LoadN(mask + i, n), up), down);
-    const __m512i e[3] = {_mm512_permutexvar_epi8(i0, a), _mm512_permutexvar_epi8(i1, a),
-                          _mm512_permutexvar_epi8(i2, a)};
-    for (int v = 0; v < 3 && size_t(64 * v) < nb; ++v) {
-      const size_t at = o + 64 * size_t(v), m = std::min<size_t>(64, nb - 64 * size_t(v));
-      StoreN(dst + at, First(m), MixBytes(LoadN(src + at, m), LoadN(bg + at, m), e[v]));
-    }
+    SoftRuleBlock<false>(dst + size_t(i) * 3, src + size_t(i) * 3, bg + size_t(i) * 3, a, spread, n * 3);
   }
 }
 
