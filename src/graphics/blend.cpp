@@ -220,6 +220,32 @@ void AlphaRow(uint8_t* dst, const uint8_t* src, int32_t count, int32_t dstExtra,
   Rows().CompositeRow(dst, dst, src, count, 3 + dstExtra, 3 + dstExtra, T);
 }
 
+size_t VectorSpanOf(const uint8_t* src, const uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                    int32_t bgStep, int32_t count) {
+  if (count <= 0 || srcStep != dstStep || bgStep != dstStep || (dstStep != 3 && dstStep != 6)) return 0;
+  const size_t n = dstStep == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
+  const uintptr_t d = reinterpret_cast<uintptr_t>(dst);
+  for (const uint8_t* p : {src, bg})
+    if (const uintptr_t q = reinterpret_cast<uintptr_t>(p); q < d && q + n > d) return 0;
+  return n;
+}
+
+WipeTest WipeTestOf(uint32_t threshold, bool reverse) {
+  // m < t is m <= t - 1; m > t is not m <= t. Thresholds outside 1..255 (0..254 reversed)
+  // select the same picture everywhere.
+  WipeTest w;
+  w.invert = reverse;
+  if (!reverse) {
+    if (threshold == 0) w.kind = WipeTest::NoSource;
+    else if (threshold > 255) w.kind = WipeTest::AllSource;
+    else w.limit = uint8_t(threshold - 1);
+  } else {
+    if (threshold >= 255) w.kind = WipeTest::NoSource;
+    else w.limit = uint8_t(threshold);
+  }
+  return w;
+}
+
 bool IsTableRowPair(const uint8_t* rowA, const uint8_t* rowB, int32_t alpha) {
   return alpha >= 0 && alpha <= 255 && std::memcmp(rowA, Canonical().T[alpha], 256) == 0 &&
          std::memcmp(rowB, Canonical().T[255 - alpha], 256) == 0;

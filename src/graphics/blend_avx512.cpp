@@ -141,22 +141,14 @@ ZAREL_AVX512 void CheckerSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, si
     }
 }
 
-// As the AVX2 forms: separate units (or in place) at steps of 3 or 6 bytes.
-bool Separate(const uint8_t* p, const uint8_t* d, size_t n) {
-  const uintptr_t pp = reinterpret_cast<uintptr_t>(p), dd = reinterpret_cast<uintptr_t>(d);
-  return pp >= dd || pp + n <= dd;
-}
-
+// The constant-alpha rows on 24-bit pixels: every pixel (steps 3) or every other one (steps 6).
+// Returns false for rows of other shapes, for the plain row to do.
 template <class K>
 ZAREL_AVX512 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
-                              int32_t bgStep, int32_t count, const K& k) {
-  if (count <= 0 || srcStep != dstStep || bgStep != dstStep || (dstStep != 3 && dstStep != 6)) return false;
-  const size_t n = dstStep == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
-  if (!Separate(src, dst, n) || !Separate(bg, dst, n)) return false;
-  if (dstStep == 3)
-    BlendSpan(src, bg, dst, n, k);
-  else
-    CheckerSpan(src, bg, dst, n, k);
+                            int32_t bgStep, int32_t count, const K& k) {
+  const size_t n = VectorSpanOf(src, dst, bg, srcStep, dstStep, bgStep, count);
+  if (n == 0) return false;
+  dstStep == 3 ? BlendSpan(src, bg, dst, n, k) : CheckerSpan(src, bg, dst, n, k);
   return true;
 }
 
@@ -243,26 +235,15 @@ ZAREL_AVX512 void RuleWipeRow512(uint8_t* dst, const uint8_t* src, const uint8_t
                                  int32_t bgBytes) {
   if (dstBytes != 3 || srcBytes != 3 || bgBytes != 3)
     return exact::RuleWipeRow(dst, src, bg, mask, count, threshold, reverse, dstBytes, srcBytes, bgBytes);
-  // src where m < t, that is m <= t - 1; reversed, where m > t, that is not m <= t. Thresholds
-  // outside 1..255 (or 0..254) select the same picture everywhere.
-  int mode = 0;  // 1 every pixel takes src, 2 none does
-  uint8_t limit = 0;
-  if (!reverse) {
-    if (threshold == 0) mode = 2;
-    else if (threshold > 255) mode = 1;
-    else limit = uint8_t(threshold - 1);
-  } else {
-    if (threshold >= 255) mode = 2;
-    else limit = uint8_t(threshold);
-  }
-  const __m512i lim = _mm512_set1_epi8(char(limit)), ones = _mm512_set1_epi8(-1);
+  const WipeTest w = WipeTestOf(threshold, reverse);
+  const __m512i lim = _mm512_set1_epi8(char(w.limit)), ones = _mm512_set1_epi8(-1);
   const __m512i i0 = Pattern(kP.pixel[0][0]), i1 = Pattern(kP.pixel[0][1]), i2 = Pattern(kP.pixel[0][2]);
   for (int32_t i = 0; i < count; i += 64) {
     const size_t n = size_t(std::min<int32_t>(64, count - i)), nb = n * 3, o = size_t(i) * 3;
-    Mask take = mode == 1 ? ~Mask(0) : 0;
-    if (mode == 0) {
+    Mask take = w.kind == WipeTest::AllSource ? ~Mask(0) : 0;
+    if (w.kind == WipeTest::Compare) {
       take = _mm512_cmple_epu8_mask(LoadN(mask + i, n), lim);
-      if (reverse) take = ~take;
+      if (w.invert) take = ~take;
     }
     const __m512i sel = _mm512_maskz_mov_epi8(take, ones);
     const __m512i e[3] = {_mm512_permutexvar_epi8(i0, sel), _mm512_permutexvar_epi8(i1, sel),

@@ -89,6 +89,23 @@ struct RowSet {
                             const uint8_t* edge, const TBlendTable& T);
 };
 
+// The shapes the vector forms take, shared by all of them.
+// The bytes from the first colour byte of a constant-alpha row of 24-bit pixels to its last that
+// a vector form blends whole: every pixel (steps of 3) or every other one (steps of 6), src and
+// bg each apart from dst or dst itself (the plain rows read each byte before writing the bytes
+// after it, which a vector form matches unless a unit starts before dst and overlaps it).
+// 0 leaves the row to the plain loop.
+size_t VectorSpanOf(const uint8_t* src, const uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                    int32_t bgStep, int32_t count);
+// The rule wipe's choice as one unsigned test of each mask byte: src where mask <= limit (where
+// it is not, with invert); or the same picture for every pixel.
+struct WipeTest {
+  enum Kind { Compare, AllSource, NoSource } kind = Compare;
+  uint8_t limit = 0;
+  bool invert = false;
+};
+WipeTest WipeTestOf(uint32_t threshold, bool reverse);
+
 // The rows of one form, or null when this processor cannot run it.
 const RowSet* RowsOf(RowForm form);
 // The rows of the best form this processor runs; the entry points above use them.

@@ -152,26 +152,14 @@ ZAREL_AVX2 void CheckerSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size
     if (i % 6 < 3) d[i] = k.Byte(s[i], b[i]);
 }
 
-// Whether the vector forms may read p while writing n bytes at d: the plain rows read each byte
-// before writing the bytes after it, which the vector forms match unless p lies before d and
-// overlaps it.
-bool Separate(const uint8_t* p, const uint8_t* d, size_t n) {
-  const uintptr_t pp = reinterpret_cast<uintptr_t>(p), dd = reinterpret_cast<uintptr_t>(d);
-  return pp >= dd || pp + n <= dd;
-}
-
 // The constant-alpha rows on 24-bit pixels: every pixel (steps 3) or every other one (steps 6).
-// Returns false when the steps are others or the units overlap, for the plain row to do.
+// Returns false for rows of other shapes, for the plain row to do.
 template <class K>
 ZAREL_AVX2 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
                             int32_t bgStep, int32_t count, const K& k) {
-  if (count <= 0 || srcStep != dstStep || bgStep != dstStep || (dstStep != 3 && dstStep != 6)) return false;
-  const size_t n = dstStep == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
-  if (!Separate(src, dst, n) || !Separate(bg, dst, n)) return false;
-  if (dstStep == 3)
-    BlendSpan(src, bg, dst, n, k);
-  else
-    CheckerSpan(src, bg, dst, n, k);
+  const size_t n = VectorSpanOf(src, dst, bg, srcStep, dstStep, bgStep, count);
+  if (n == 0) return false;
+  dstStep == 3 ? BlendSpan(src, bg, dst, n, k) : CheckerSpan(src, bg, dst, n, k);
   return true;
 }
 
@@ -265,28 +253,17 @@ ZAREL_AVX2 int32_t RuleBlendFast(uint8_t* dst, const uint8_t* src, const uint8_t
 
 ZAREL_AVX2 int32_t RuleWipeFast(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
                                 int32_t count, uint32_t threshold, bool reverse) {
-  // m < t is m <= t - 1; m > t is not m <= t. Thresholds outside 1..255 (or 0..254) select
-  // the same picture everywhere.
-  bool all = false, none = false;
-  uint8_t limit = 0;
-  if (!reverse) {
-    if (threshold == 0) none = true;
-    else if (threshold > 255) all = true;
-    else limit = uint8_t(threshold - 1);
-  } else {
-    if (threshold >= 255) none = true;
-    else limit = uint8_t(threshold);
-  }
-  const __m128i lim = _mm_set1_epi8(char(limit));
+  const WipeTest w = WipeTestOf(threshold, reverse);
+  const __m128i lim = _mm_set1_epi8(char(w.limit));
   int32_t i = 0;
   for (; i + 16 <= count; i += 16) {
     __m128i sel;
-    if (all || none) {
-      sel = all ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+    if (w.kind != WipeTest::Compare) {
+      sel = w.kind == WipeTest::AllSource ? _mm_set1_epi8(-1) : _mm_setzero_si128();
     } else {
       const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
       const __m128i le = _mm_cmpeq_epi8(_mm_min_epu8(m, lim), m);
-      sel = reverse ? _mm_xor_si128(le, _mm_set1_epi8(-1)) : le;
+      sel = w.invert ? _mm_xor_si128(le, _mm_set1_epi8(-1)) : le;
     }
     const Spread48 e = Spread(sel);
     const size_t o = size_t(i) * 3;
