@@ -189,19 +189,34 @@ ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t
   }
 }
 
+// T[a][s] + T[255 - a][b] as b + T[a][s] - T[a][b], with one alpha for both products: since
+// (255 - a) * b + 127 = 255 * b - (a * b - 127), T[255 - a][b] = b - ceil((a * b - 127) / 255)
+// = b - T[a][b]. Each byte's value lies in 0..255, so no lane borrows from the next. ae holds the
+// alphas of the even bytes, ao8 those of the odd bytes shifted up by 8.
+ZAREL_AVX512 inline __m512i MixOneAlpha(__m512i s, __m512i b, __m512i ae, __m512i ao8) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF);
+  const __m512i even = _mm512_sub_epi16(TableOf(_mm512_mullo_epi16(_mm512_and_si512(s, lo), ae)),
+                                        TableOf(_mm512_mullo_epi16(_mm512_and_si512(b, lo), ae)));
+  const __m512i odd = _mm512_sub_epi16(TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, s), ao8)),
+                                       TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, b), ao8)));
+  return _mm512_add_epi16(_mm512_add_epi16(b, even), _mm512_slli_epi16(odd, 8));
+}
+
 // 64 3-byte pixels of the soft rule (Whole), or the first nb bytes of them, with their 64 alphas a
 // spread over the pixels' bytes by the three permutes of spread.
 template <bool Whole>
 ZAREL_AVX512 inline void SoftRuleBlock(uint8_t* d, const uint8_t* s, const uint8_t* b, __m512i a,
                                        const __m512i (&spread)[3], size_t nb) {
+  const Mask even = 0x5555555555555555ull;
   for (int v = 0; v < 3; ++v) {
     const size_t at = 64 * size_t(v);
-    const __m512i e = _mm512_permutexvar_epi8(spread[v], a);
+    const __m512i ae = _mm512_maskz_permutexvar_epi8(even, spread[v], a);
+    const __m512i ao8 = _mm512_maskz_permutexvar_epi8(~even, spread[v], a);
     if (Whole) {
-      _mm512_storeu_si512(d + at, MixBytes(Load(s + at), Load(b + at), e));
+      _mm512_storeu_si512(d + at, MixOneAlpha(Load(s + at), Load(b + at), ae, ao8));
     } else if (at < nb) {
       const size_t m = std::min<size_t>(64, nb - at);
-      StoreN(d + at, First(m), MixBytes(LoadN(s + at, m), LoadN(b + at, m), e));
+      StoreN(d + at, First(m), MixOneAlpha(LoadN(s + at, m), LoadN(b + at, m), ae, ao8));
     }
   }
 }
