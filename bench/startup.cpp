@@ -9,12 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
-#include "support/fake_messages.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "platform/instance_lock.h"
@@ -22,6 +19,10 @@
 #include "platform/sound_sdl.h"
 #include "sample_game.h"
 #include "shell/main.h"
+#include "support/fake_messages.h"
+#include "support/host_window.h"
+#include "support/sdl_events.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,53 +31,32 @@ using Clock = std::chrono::steady_clock;
 // The sample game in a folder of its own, built once.
 struct Install {
   Install() {
-    char tmpl[] = "/tmp/zarel-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return;
-    root = tmpl;
+    if (!folder.Made()) return;
+    root = folder.Path();
     std::string error;
     if (!sample::BuildSampleGame(root + "/game", error)) return;
-    std::ofstream(root + "/Install.ini") << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a="
-                                         << root << "/game\n";
-    ok = true;
+    ok = testsupport::WriteInstallIni(root + "/Install.ini", root + "/game");
   }
-  ~Install() {
-    if (!root.empty()) std::filesystem::remove_all(root);
-  }
+  testsupport::TempFolder folder{"zarel-bench"};
   std::string root;
   bool ok = false;
 };
 
 // The real window, with a note of the first present and of the first present of the title
 // picture, after which it asks the program to close.
-class TimedWindow : public platform::Window, public platform::Screen {
+class TimedWindow : public testsupport::HostWindow, public platform::Screen {
  public:
-  explicit TimedWindow(platform::Host& host) : host_(host) {}
-  bool Create() override { return host_.Create(); }
-  void Show() override { host_.Show(); }
-  void SetCaption(const std::string& c) override { host_.SetCaption(c); }
-  void GetDesktopSize(int& w, int& h) override { host_.GetDesktopSize(w, h); }
-  bool IsFullScreen() const override { return host_.IsFullScreen(); }
-  bool SetFullScreen(bool on) override { return host_.SetFullScreen(on); }
-  void Terminate() override { host_.Terminate(); }
-  bool Terminated() const override { return host_.Terminated(); }
-  void Run(platform::WindowEvents& events) override { host_.Run(events); }
+  using HostWindow::HostWindow;
   void Present(const uint8_t* pixels, int width, int height, int stride, int x, int y, int w, int h) override {
     host_.Present(pixels, width, height, stride, x, y, w, h);
     const Clock::time_point now = Clock::now();
     if (!firstFrame) firstFrame = now;
     if (!title && MainForm && MainForm->FMode == smTitle && MainForm->FSubState == 3) {
       title = now;
-      SDL_Event e{};
-      e.type = SDL_WINDOWEVENT;
-      e.window.windowID = SDL_GetWindowID(host_.SdlWindow());
-      e.window.event = SDL_WINDOWEVENT_CLOSE;
-      SDL_PushEvent(&e);
+      testsupport::PushSdlClose(host_.SdlWindow());
     }
   }
   std::optional<Clock::time_point> firstFrame, title;
-
- private:
-  platform::Host& host_;
 };
 
 void Run(benchmark::State& state, bool toTitle) {

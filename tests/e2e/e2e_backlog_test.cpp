@@ -28,26 +28,15 @@ using e2e::ScriptedWindow;
 
 constexpr int kSlider = 2;  // the bar's slider: its value is the first entry shown
 
-uint64_t ScreenDigest(const platform::Host& host) {
-  uint64_t h = 1469598103934665603ull;
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
-  return h;
-}
-
 bool Bright(uint32_t pixel) { return ((pixel >> 8) & 0xFF) > 0xB0; }
 
 }  // namespace
 
 TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;  // the close question is answered with OK
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);  // the close question is answered with OK
+  platform::Host& host = run.host;
+  ScriptedWindow& window = run.window;
+  FakeMessageBoxes& messages = run.messages;
 
   constexpr int kPages = 10;
   constexpr int kMaxFrames = 4000;
@@ -97,7 +86,7 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
   };
   auto expect = [&](const std::string& what, int v, bool same) {
     steps.push_back([&, what, v, same] {
-      const uint64_t now = ScreenDigest(host);
+      const uint64_t now = e2e::ScreenDigest(host);
       if (value() != v) failures.push_back(what + ": slider " + std::to_string(value()) + ", not " + std::to_string(v));
       if (same && now != newest) failures.push_back(what + ": the screen differs from the newest page");
       if (!same && now == newest) failures.push_back(what + ": the screen did not change");
@@ -106,19 +95,11 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
   };
 
   window.afterFrame = [&](int frame) {
-    if (closing) return;
-    if (frame >= kMaxFrames) {
-      closing = true;
-      window.PushClose();
-      return;
-    }
+    if (e2e::CloseWhen(window, closing, frame >= kMaxFrames)) return;
     if (!f || !f->FPlayer) return;
-    if (f->FMode == smTitle && f->FSubState == 3 && f->FTitleMenu && !startClicked) {
-      const TDIBUnit* start = f->FTitleMenu->GetNormalPicture(0);
-      ASSERT_NE(start, nullptr);
+    if (e2e::TitleBuilt() && !startClicked) {
       startClicked = true;
-      window.PushMove(start->X + start->Width / 2, start->Y + start->Height / 2);
-      window.PushClick(start->X + start->Width / 2, start->Y + start->Height / 2);
+      ASSERT_TRUE(window.PushClickOn(f->FTitleMenu->GetNormalPicture(0)));
       return;
     }
     if (f->FMode != smGame) return;
@@ -132,7 +113,7 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
         maximum = bar().GetSliderMax(kSlider);
         entries = p.BacklogCount;
         steps.push_back([&] {
-          newest = ScreenDigest(host);
+          newest = e2e::ScreenDigest(host);
           knobAtNewest = host.TexturePixel(774, 540);
           checks.push_back({"opened", maximum, true});
           if (value() != maximum) failures.push_back("opened at " + std::to_string(value()));
@@ -173,11 +154,8 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
         return;
       }
       // The window menu's first item opens the backlog.
-      const TDIBUnit* item = f->FWinMenu ? f->FWinMenu->GetNormalPicture(0) : nullptr;
-      ASSERT_NE(item, nullptr);
       backlogClicked = true;
-      window.PushMove(item->X + item->Width / 2, item->Y + item->Height / 2);
-      window.PushClick(item->X + item->Width / 2, item->Y + item->Height / 2);
+      ASSERT_TRUE(window.PushClickOn(f->FWinMenu ? f->FWinMenu->GetNormalPicture(0) : nullptr));
       return;
     }
     if (frame < nextStep) return;
@@ -192,7 +170,7 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
     nextStep = frame + 3;
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(MainForm, nullptr);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, shelltext::kConfirmExit);

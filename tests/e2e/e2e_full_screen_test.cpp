@@ -32,29 +32,13 @@ using e2e::RecordingSound;
 using e2e::SampleGameRun;
 using e2e::ScriptedWindow;
 
-void PushAltEnter(platform::Host& host) {
-  for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = SDL_GetWindowID(host.SdlWindow());
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = SDLK_RETURN;
-    e.key.keysym.mod = KMOD_LALT;
-    SDL_PushEvent(&e);
-  }
-}
-
 TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowManager) {
   if (!std::getenv("ZAREL_UNDER_X")) GTEST_SKIP() << "needs an X server and a window manager (run_under_x.sh)";
 
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;  // the close question is answered with OK
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);  // the close question is answered with OK
+  platform::Host& host = run.host;
+  ScriptedWindow& window = run.window;
+  FakeMessageBoxes& messages = run.messages;
 
   TMainForm*& f = MainForm;
   SDL_Window* other = nullptr;  // the other program the reader turns to
@@ -77,7 +61,7 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
       {"title: Alt+Enter", [&] { return title() && windowed(); },
        [&] {
          EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-         PushAltEnter(host);
+         window.PushKey(SDLK_RETURN, KMOD_LALT);
        }},
       {"full screen: turn to another window", full, turnAway},
       {"windowed: come back", windowed,
@@ -89,7 +73,7 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
       {"back: Alt+Enter again", [&] { return focused() && SDL_GetTicks() - backAt > 300; },
        [&] {
          EXPECT_TRUE(windowed()) << "coming back keeps the window";
-         PushAltEnter(host);
+         window.PushKey(SDLK_RETURN, KMOD_LALT);
        }},
       {"full screen again: turn away again", full, turnAway},
       {"windowed again: close", windowed, [&] { window.PushClose(); }},
@@ -114,7 +98,7 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
     stepStart = SDL_GetTicks();
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   if (other) SDL_DestroyWindow(other);
   EXPECT_FALSE(gaveUp) << "stopped at: " << (steps.empty() ? "" : steps.front().what);
   EXPECT_TRUE(steps.empty());

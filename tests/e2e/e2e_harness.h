@@ -5,11 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -26,6 +22,9 @@
 #include "shell/main.h"
 #include "support/fake_clock.h"
 #include "support/fake_messages.h"
+#include "support/host_window.h"
+#include "support/sdl_events.h"
+#include "support/temp_folder.h"
 
 namespace e2e {
 
@@ -60,17 +59,9 @@ class RecordingSound : public platform::SdlSoundLibrary {
 
 // The real window; after each idle call of its message loop the script looks at the game and
 // may push events, which the loop delivers before the next frame.
-class ScriptedWindow : public platform::Window {
+class ScriptedWindow : public testsupport::HostWindow {
  public:
-  explicit ScriptedWindow(platform::Host& host) : host_(host) {}
-  bool Create() override { return host_.Create(); }
-  void Show() override { host_.Show(); }
-  void SetCaption(const std::string& c) override { host_.SetCaption(c); }
-  void GetDesktopSize(int& w, int& h) override { host_.GetDesktopSize(w, h); }
-  bool IsFullScreen() const override { return host_.IsFullScreen(); }
-  bool SetFullScreen(bool on) override { return host_.SetFullScreen(on); }
-  void Terminate() override { host_.Terminate(); }
-  bool Terminated() const override { return host_.Terminated(); }
+  using HostWindow::HostWindow;
   void Run(platform::WindowEvents& events) override {
     Relay relay(events, *this);
     host_.Run(relay);
@@ -83,54 +74,26 @@ class ScriptedWindow : public platform::Window {
   // screen scales and letterboxes the picture; SDL maps the window's points back).
   void PushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     WindowPoint(x, y);
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(host_.SdlWindow());
-      e.button.button = button;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-      SDL_PushEvent(&e);
-    }
+    testsupport::PushSdlClick(host_.SdlWindow(), x, y, button);
   }
   void PushMove(int x, int y) {
     WindowPoint(x, y);
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = SDL_GetWindowID(host_.SdlWindow());
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
+    testsupport::PushSdlMove(host_.SdlWindow(), x, y);
+  }
+  // A move onto the centre of a picture (a menu item's, say), then a click there; false when
+  // there is no picture.
+  bool PushClickOn(const TDIBUnit* picture) {
+    if (!picture) return false;
+    const int x = picture->X + picture->Width / 2, y = picture->Y + picture->Height / 2;
+    PushMove(x, y);
+    PushClick(x, y);
+    return true;
   }
   // Notches of the wheel: positive away from the user.
-  void PushWheel(int notches) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = SDL_GetWindowID(host_.SdlWindow());
-    e.wheel.y = notches;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&e);
-  }
+  void PushWheel(int notches) { testsupport::PushSdlWheel(host_.SdlWindow(), notches); }
   // A key pressed and let go.
-  void PushKey(SDL_Keycode sym) {
-    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.windowID = SDL_GetWindowID(host_.SdlWindow());
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = sym;
-      SDL_PushEvent(&e);
-    }
-  }
-  void PushClose() {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = SDL_GetWindowID(host_.SdlWindow());
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
-  }
+  void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { testsupport::PushSdlKey(host_.SdlWindow(), sym, mod); }
+  void PushClose() { testsupport::PushSdlClose(host_.SdlWindow()); }
 
  private:
   void WindowPoint(int& x, int& y) const {
@@ -167,29 +130,25 @@ class ScriptedWindow : public platform::Window {
     platform::WindowEvents& inner_;
     ScriptedWindow& owner_;
   };
-  platform::Host& host_;
 };
 
+// The sample game built into a temporary install folder, recorded in root/Install.ini; the
+// current folder is put back after the test (the game makes its install folder the current one).
 class SampleGameRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    oldCwd = cwd;
-    char tmpl[] = "/tmp/zarel-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(cwd.Known());
+    ASSERT_TRUE(folder.Made());
+    root = folder.Path();
     std::string error;
     ASSERT_TRUE(sample::BuildSampleGame(root + "/game", error)) << error;
-    std::ofstream(root + "/Install.ini") << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a="
-                                         << root << "/game\n";
+    ASSERT_TRUE(testsupport::WriteInstallIni(root + "/Install.ini", root + "/game"));
   }
-  void TearDown() override {
-    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);  // the game makes its install folder the current one
-    std::filesystem::remove_all(root);
-  }
+  void TearDown() override { ASSERT_TRUE(cwd.Restore()); }
 
-  std::string oldCwd, root;
+  testsupport::TempFolder folder{"zarel-e2e"};
+  testsupport::CurrentFolder cwd;
+  std::string root;
 };
 
 // The whole program on the sample game: the real window and sound library, the fake clock (the
@@ -215,6 +174,21 @@ inline uint64_t Digest(const platform::Host& host, int left, int top, int right,
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
   return h;
+}
+
+inline uint64_t ScreenDigest(const platform::Host& host) { return Digest(host, 0, 0, 800, 600); }
+
+// The title screen is built and its menu is up.
+inline bool TitleBuilt() { return MainForm && MainForm->FMode == smTitle && MainForm->FSubState == 3 && MainForm->FTitleMenu; }
+
+// The end of a frame script's run: once `now` holds the window is asked to close, once. True
+// when the frame has nothing more to do.
+inline bool CloseWhen(ScriptedWindow& window, bool& closing, bool now) {
+  if (closing) return true;
+  if (!now) return false;
+  closing = true;
+  window.PushClose();
+  return true;
 }
 
 inline bool WaitsForTheUser(const TScnPlay& p) {

@@ -48,14 +48,11 @@ using e2e::WaitsForTheUser;
 }  // namespace
 
 TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;  // the close question is answered with OK
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);  // the close question is answered with OK
+  platform::Host& host = run.host;
+  ScriptedWindow& window = run.window;
+  RecordingSound& sound = run.sound;
+  FakeMessageBoxes& messages = run.messages;
 
   // The script: each time the game waits for the user, note the text on show and click; after
   // kClicks clicks ask to close. A game that stops reacting is closed after a bounded run.
@@ -74,22 +71,14 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
   size_t titleMusic = 0;  // the sound calls made before the start was clicked
   TPlayCounts counts;     // what the player ran, taken before closing
   window.afterFrame = [&](int frame) {
-    if (closing) return;
-    if (frame >= kMaxFrames) {
-      closing = true;
-      window.PushClose();
-      return;
-    }
+    if (e2e::CloseWhen(window, closing, frame >= kMaxFrames)) return;
     if (!MainForm || !MainForm->FPlayer) return;
-    // The title screen, once built: a click on its start item begins the game.
-    if (MainForm->FMode == smTitle && MainForm->FSubState == 3 && MainForm->FTitleMenu && !startClicked) {
-      const TDIBUnit* start = MainForm->FTitleMenu->GetNormalPicture(0);
-      ASSERT_NE(start, nullptr);
+    // The title screen, once built: a click on its start item begins the game (the menu acts
+    // on the item under the pointer: a move onto it first).
+    if (e2e::TitleBuilt() && !startClicked) {
       startClicked = true;
       titleMusic = sound.calls.size();
-      // The menu acts on the item under the pointer: a move onto it first.
-      window.PushMove(start->X + start->Width / 2, start->Y + start->Height / 2);
-      window.PushClick(start->X + start->Width / 2, start->Y + start->Height / 2);
+      ASSERT_TRUE(window.PushClickOn(MainForm->FTitleMenu->GetNormalPicture(0)));
       return;
     }
     if (MainForm->FMode != smGame) return;
@@ -117,7 +106,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
     window.PushClick(400, 300);
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(MainForm, nullptr);
 
   // Start-up found every file: the only message was the question before closing.

@@ -40,14 +40,9 @@ bool Centre(TMenuMan* menu, int index, int& x, int& y) {
 bool Checked(TMenuMan* menu, const char* name) { return menu && menu->IsItemChecked(menu->IndexOfItem(name)); }
 
 TEST_F(SampleGameRun, SettingsAndDialogsFromTheTitle) {
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);
+  ScriptedWindow& window = run.window;
+  FakeMessageBoxes& messages = run.messages;
 
   // Each step waits until the game is where it expects, then clicks one item (a move onto it
   // first: menus act on the item under the pointer). A step that never comes ends the run.
@@ -115,7 +110,7 @@ TEST_F(SampleGameRun, SettingsAndDialogsFromTheTitle) {
     lastClick = frame;
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(MainForm, nullptr);
   EXPECT_TRUE(steps.empty()) << "stopped before: " << steps.front().what;
   EXPECT_LT(window.frames, kMaxFrames);

@@ -28,14 +28,9 @@ constexpr int kItems = 6, kLoadItem = 1, kExitItem = 5;
 constexpr int kNoX = 450, kNoY = 350;
 
 TEST_F(SampleGameRun, TitleButtonsStayAsDrawnAndFollowThePointerAfterTheDialog) {
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);
+  platform::Host& host = run.host;
+  ScriptedWindow& window = run.window;
 
   TMainForm*& f = MainForm;
   auto title = [&] { return f->FMode == smTitle && f->FSubState == 3 && f->FTitleMenu && !f->FTitleMenu->Locked; };
@@ -133,7 +128,7 @@ TEST_F(SampleGameRun, TitleButtonsStayAsDrawnAndFollowThePointerAfterTheDialog) 
     }
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(phase, 100);
   EXPECT_TRUE(movieSeen);
   EXPECT_FALSE(betweenShown) << "something showed between the opening movie and the title";

@@ -61,13 +61,6 @@ struct Colour3 {
 };
 Colour3 Rgb(uint32_t pixel) { return {int(pixel >> 16) & 0xFF, int(pixel >> 8) & 0xFF, int(pixel) & 0xFF}; }
 
-uint64_t AreaDigest(const platform::Host& host, int left, int top, int right, int bottom) {
-  uint64_t h = 1469598103934665603ull;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
-  return h;
-}
-
 // The codes the story must carry out, each at least once, from the player's own counts.
 // Left out, as they do nothing a reader could see in this program:
 //   sub-commands 7, 8, 15, 38 and 45 and above (nothing), 11 and 12 (a host option the host
@@ -100,14 +93,10 @@ bool Voiced(TScnPlay& p) {
 }
 
 TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
-  platform::Host host;
-  ScriptedWindow window(host);
-  FakeClock clock;
-  FakeMessageBoxes messages;  // the close question is answered with OK
-  RecordingSound sound;
-  platform::MountedOpticalDrives optical;
-  platform::InstanceLock lock(root + "/ZAREL-Hollowfern");
-  TShellServices services{window, host, clock, messages, sound, optical, root + "/Install.ini"};
+  e2e::Program run(root);  // the close question is answered with OK
+  platform::Host& host = run.host;
+  ScriptedWindow& window = run.window;
+  FakeMessageBoxes& messages = run.messages;
 
   constexpr int kMaxFrames = 20000;
   bool started = false, inGame = false, backAtTitle = false, closing = false;
@@ -132,20 +121,12 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
   bool movieFromTheStory = false;
 
   window.afterFrame = [&](int frame) {
-    if (closing) return;
-    if (frame >= kMaxFrames || backAtTitle) {
-      closing = true;
-      window.PushClose();
-      return;
-    }
+    if (e2e::CloseWhen(window, closing, frame >= kMaxFrames || backAtTitle)) return;
     if (!MainForm || !MainForm->FPlayer) return;
     if (!started) {
-      if (MainForm->FMode != smTitle || MainForm->FSubState != 3 || !MainForm->FTitleMenu) return;
-      const TDIBUnit* start = MainForm->FTitleMenu->GetNormalPicture(0);
-      ASSERT_NE(start, nullptr);
+      if (!e2e::TitleBuilt()) return;
       started = true;
-      window.PushMove(start->X + start->Width / 2, start->Y + start->Height / 2);
-      window.PushClick(start->X + start->Width / 2, start->Y + start->Height / 2);
+      ASSERT_TRUE(window.PushClickOn(MainForm->FTitleMenu->GetNormalPicture(0)));
       return;
     }
     if (MainForm->FMode == smTitle && inGame) {
@@ -244,7 +225,7 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
     if (at == lastWait && p.Mode != PlayWaitClick) return;  // the click did not move on yet
     lastWait = at;
     if (p.Mode == PlayPageWait || p.Mode == PlayClickWait) {
-      textWaits.push_back(AreaDigest(host, 20, 440, 780, 590));
+      textWaits.push_back(e2e::Digest(host, 20, 440, 780, 590));
       if (p.Layout && p.Layout->NamePlatePicture && p.NamePlates) platesShown = true;
     } else if (p.GalleryMode) {
       ++galleryWaits;
@@ -260,7 +241,7 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
     act();
   };
 
-  EXPECT_EQ(WinMain(services, lock), 0);
+  EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(MainForm, nullptr);
 
   EXPECT_TRUE(backAtTitle) << "the story did not come back to the title";

@@ -4,7 +4,6 @@
 // ends the page wait, and the next line is typed.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,8 @@
 #include "support/fake_sound.h"
 #include "support/picture_writer.h"
 #include "support/scenario_assembler.h"
+#include "support/sdl_events.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -33,18 +34,13 @@ constexpr int kTextLeft = 266, kTextTop = 470, kTextRight = 800, kTextBottom = 5
 class E2EReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    oldCwd = cwd;
-    char tmpl[] = "/tmp/zarel-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(cwd.Known());
+    ASSERT_TRUE(folder.Made());
+    root = folder.Path();
     install = root + "/game";
     std::filesystem::create_directories(install);
     services.installIniPath = root + "/Install.ini";
-    // ゆめみどり in UTF-8 is the key of the entry.
-    std::ofstream(services.installIniPath)
-        << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a=" << install << "\n";
+    ASSERT_TRUE(testsupport::WriteInstallIni(services.installIniPath, install));
 
     testsupport::ScenarioAssembler a;
     a.TextId(1).Text(kLine1).PageEnd().TextId(2).Text(kLine2).PageEnd().Stop().End();
@@ -68,8 +64,7 @@ class E2EReadingTest : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
-    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
-    std::filesystem::remove_all(root);
+    ASSERT_TRUE(cwd.Restore());
   }
 
   // One turn of the message loop: the queued events, then the idle frame.
@@ -97,26 +92,16 @@ class E2EReadingTest : public ::testing::Test {
     }
     return -1;
   }
-  void Click(int x, int y) {
-    for (Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_MOUSEBUTTONUP)}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.windowID = SDL_GetWindowID(host.SdlWindow());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-      SDL_PushEvent(&e);
-    }
-  }
+  void Click(int x, int y) { testsupport::PushSdlClick(host.SdlWindow(), x, y); }
 
   // あいうえお and かきくけこさしすせそ
   static inline const std::string kLine1 = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8";
   static inline const std::string kLine2 =
       "\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xb5\x82\xb7\x82\xb9\x82\xbb";
 
-  std::string oldCwd, root, install;
+  testsupport::TempFolder folder{"zarel-e2e"};
+  testsupport::CurrentFolder cwd;
+  std::string root, install;
   platform::Host host;
   platform::SystemClock clock;
   FakeMessageBoxes messages;

@@ -27,16 +27,14 @@
 #include "support/fake_sound.h"
 #include "support/mbf_writer.h"
 #include "support/scenario_assembler.h"
+#include "support/temp_folder.h"
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    oldCwd = cwd;
-    char tmpl[] = "/tmp/zarel-shell-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(cwd.Known());
+    ASSERT_TRUE(folder.Made());
+    root = folder.Path();
     install = root + "/game";
     std::filesystem::create_directories(install);
     ini = root + "/Install.ini";
@@ -45,14 +43,10 @@ class ShellTest : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
-    ASSERT_EQ(::chdir(oldCwd.c_str()), 0);
-    std::filesystem::remove_all(root);
+    ASSERT_TRUE(cwd.Restore());
   }
 
-  // ゆめみどり in UTF-8 is the key of the entry.
-  void WriteIni(const std::string& folder) {
-    std::ofstream(ini) << "[Folder]\n\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a=" << folder << "\n";
-  }
+  void WriteIni(const std::string& folder) { testsupport::WriteInstallIni(ini, folder); }
   static void Touch(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path) << "x";
@@ -200,7 +194,9 @@ class ShellTest : public ::testing::Test {
     return *form;
   }
 
-  std::string oldCwd, root, install, ini;
+  testsupport::TempFolder folder{"zarel-shell"};
+  testsupport::CurrentFolder cwd;
+  std::string root, install, ini;
   FakeHost host;
   FakeScreen screen;
   FakeClock clock{1000};
