@@ -11,6 +11,7 @@
 #include "graphics/soanm.h"
 #include "resources/bal.h"
 #include "support/bal_writer.h"
+#include "support/pixels.h"
 
 namespace spritetest {
 
@@ -20,21 +21,8 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kBlue = 0x0000FF;
 
-// 0xRRGGBB of a pixel of a 24- or 32-bit unit.
-inline uint32_t PixelOf(const TDIBUnit& u, int x, int y) {
-  const uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-inline void FillUnit(TDIBUnit& u, uint32_t rgb) {
-  for (int y = 0; y < u.Height; ++y)
-    for (int x = 0; x < u.Width; ++x) {
-      uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-    }
-}
+using testsupport::FillUnit;
+using testsupport::PixelOf;
 
 // A solid w x h 8-bit image of one colour.
 inline balwriter::Image Solid8(uint32_t rgb, int w = 2, int h = 2, int16_t x = 0, int16_t y = 0) {

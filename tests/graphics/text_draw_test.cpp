@@ -8,6 +8,7 @@
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
 #include "support/fake_glyphs.h"
+#include "support/pixels.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ class TextDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     glyphs.descent = 3;
-    box.Glyphs = &glyphs;
-    box.CreateScreen(800, 600);
-    box.MainFont->Name = kGothic;
-    box.MainFont->Height = -28;
-    box.CreateMainFontCache(64);
-    box.AntiAliasText = true;
-    box.TextOutline = false;
-    box.TextEdge = false;
+    testsupport::TextScreen(box, glyphs, kGothic);
   }
   tagTXTLAYOUT* Layout(int size, int columns = 26, int lines = 3) {
     tagTXTLAYOUT* l = box.NewTextLayout();

@@ -86,15 +86,15 @@ TEST_F(MenuFixture, ComposesOverTheDrawTarget) {
   FillUnit(Screen(), kWhite);
 
   // Without a background, items are composed over the target.
-  auto items = LoadMenu({{"N_A", Solid(2, 2, 0, 0, kBlue, 32, 128)}});
+  auto items = LoadMenu({{"N_A", SolidBM(2, 2, 0, 0, kBlue, 32, 128)}});
   items->DrawTarget = behind;
   items->Draw();
   EXPECT_EQ(At(0, 0), 0x7F7F80u) << "T[128][0|255] + T[127][255|0] over yellow, not over white";
 
   // With one, the background is composed over the target and items are drawn over the screen.
   testsupport::MbfOptions withBase;
-  withBase.base = Solid(10, 10, 100, 100, kBlue, 32, 128);
-  auto framed = LoadMenu({{"N_B", Solid(2, 2, 102, 102, kRed, 32, 128)}}, withBase);
+  withBase.base = SolidBM(10, 10, 100, 100, kBlue, 32, 128);
+  auto framed = LoadMenu({{"N_B", SolidBM(2, 2, 102, 102, kRed, 32, 128)}}, withBase);
   framed->DrawTarget = behind;
   framed->Draw();
   EXPECT_EQ(At(100, 100), 0x7F7F80u);
@@ -108,7 +108,7 @@ TEST_F(MenuFixture, ComposesOverTheDrawTarget) {
 
 TEST_F(MenuFixture, SlidersDrawTheirKnobAlongTheTrack) {
   testsupport::MbfOptions withBase;
-  withBase.base = Solid(800, 600, 0, 0, kGrey);
+  withBase.base = SolidBM(800, 600, 0, 0, kGrey);
   auto menu = LoadMenu({Pic("NV_Bar", 4, 4, 10, 100, kRed), Pic("SV_Bar", 4, 4, 10, 300, kBlue),
                         Pic("NH_Pan", 4, 4, 400, 20, kGreen)},
                        withBase);
@@ -124,7 +124,7 @@ TEST_F(MenuFixture, SlidersDrawTheirKnobAlongTheTrack) {
 
 TEST_F(MenuFixture, PartsAreDrawnOnRequest) {
   testsupport::MbfOptions withBase;
-  withBase.base = Solid(20, 20, 0, 0, kGrey);
+  withBase.base = SolidBM(20, 20, 0, 0, kGrey);
   auto menu = LoadMenu({Pic("P_Head", 2, 2, 3, 4, kGreen), Pic("P_Head", 2, 2, 8, 8, kRed)}, withBase);
   menu->DrawPart("head");
   EXPECT_EQ(At(3, 4), kBlack) << "part names are byte-exact";

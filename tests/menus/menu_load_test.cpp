@@ -71,7 +71,7 @@ TEST_F(MenuFixture, NamingRules) {
 
 TEST_F(MenuFixture, BaseBecomesTheBackgroundAndLoadingAgainReplacesEverything) {
   testsupport::MbfOptions withBase;
-  withBase.base = Solid(20, 10, 5, 6, kBlue);
+  withBase.base = SolidBM(20, 10, 5, 6, kBlue);
   auto menu = LoadMenu({Pic("N_One", 2, 2, 0, 0), Pic("P_Part", 2, 2, 0, 0)}, withBase);
   ASSERT_NE(menu->GetBackground(), nullptr);
   EXPECT_EQ(menu->GetBackground()->Width, 20);

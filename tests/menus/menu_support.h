@@ -19,6 +19,7 @@
 #include "support/arcg_writer.h"
 #include "support/mbf_writer.h"
 #include "support/picture_writer.h"
+#include "support/pixels.h"
 
 namespace menutest {
 
@@ -32,46 +33,12 @@ constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kYellow = 0xFFFF00;
 
-// A solid "BM" picture of w x h at (x, y); 32-bit pictures get the given alpha.
-inline std::vector<uint8_t> Solid(int w, int h, int16_t x, int16_t y, uint32_t rgb, int bits = 24,
-                                  uint8_t alpha = 255) {
-  testsupport::PictureSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.bits = bits;
-  spec.x = x;
-  spec.y = y;
-  const int bpp = bits / 8;
-  const int32_t stride = testsupport::PictureStride(w, bits);
-  spec.pixels.assign(size_t(stride) * size_t(h), 0);
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      uint8_t* p = spec.pixels.data() + size_t(r) * size_t(stride) + size_t(c) * size_t(bpp);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-      if (bpp == 4) p[3] = alpha;
-    }
-  return testsupport::WriteBM(spec);
-}
+using testsupport::FillUnit;
+using testsupport::PixelOf;
+using testsupport::SolidBM;
 
 inline MbfPicture Pic(const std::string& name, int w, int h, int16_t x, int16_t y, uint32_t rgb = kRed) {
-  return {name, Solid(w, h, x, y, rgb)};
-}
-
-inline uint32_t PixelOf(const TDIBUnit& u, int x, int y) {
-  const uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-inline void FillUnit(TDIBUnit& u, uint32_t rgb) {
-  for (int y = 0; y < u.Height; ++y)
-    for (int x = 0; x < u.Width; ++x) {
-      uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-    }
+  return {name, SolidBM(w, h, x, y, rgb)};
 }
 
 // A file of its own for each set a test writes, removed with the fixture.

@@ -22,6 +22,7 @@
 #include "support/fake_sound.h"
 #include "support/mbf_writer.h"
 #include "support/picture_writer.h"
+#include "support/pixels.h"
 
 namespace choicetest {
 
@@ -37,21 +38,8 @@ constexpr uint32_t kText6 = 0xFFFF00;        // text colour 6 (focused labels)
 constexpr uint32_t kText15 = 0xFFFFFF;       // text colour 15 (normal labels)
 constexpr int kPanelW = 200, kPanelH = 40;
 
-inline uint32_t PixelOf(const TDIBUnit& u, int x, int y) {
-  const uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-
-inline void FillUnit(TDIBUnit& u, uint32_t rgb, uint8_t alpha = 255) {
-  for (int y = 0; y < u.Height; ++y)
-    for (int x = 0; x < u.Width; ++x) {
-      uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-      if (u.BytesPerPixel == 4) p[3] = alpha;
-    }
-}
+using testsupport::PixelOf;
+using testsupport::SolidBM;
 
 // Within 8 in each channel: glyph pixels are blended at 252/255 over what lies under them.
 inline bool Near(uint32_t a, uint32_t b) {
@@ -67,28 +55,6 @@ inline size_t CountColour(const TDIBUnit& u, uint32_t rgb) {
   for (int y = 0; y < u.Height; ++y)
     for (int x = 0; x < u.Width; ++x) n += Near(PixelOf(u, x, y), rgb);
   return n;
-}
-
-// A solid "BM" picture of w x h at (x, y).
-inline std::vector<uint8_t> SolidBM(int w, int h, int16_t x, int16_t y, uint32_t rgb, int bits = 24) {
-  testsupport::PictureSpec spec;
-  spec.width = w;
-  spec.height = h;
-  spec.bits = bits;
-  spec.x = x;
-  spec.y = y;
-  const int bpp = bits / 8;
-  const int32_t stride = testsupport::PictureStride(w, bits);
-  spec.pixels.assign(size_t(stride) * size_t(h), 0);
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      uint8_t* p = spec.pixels.data() + size_t(r) * size_t(stride) + size_t(c) * size_t(bpp);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-      if (bpp == 4) p[3] = 255;
-    }
-  return testsupport::WriteBM(spec);
 }
 
 // The compositor and what it holds must outlive the player, so they sit in a base that is
@@ -109,14 +75,7 @@ class ChoicesTest : protected BoxHolder, public PlayerTest {
  protected:
   void SetUp() override {
     glyphs.fallback = FakeGlyphs::Block(8, 8, 64, 0, 16);
-    box.Glyphs = &glyphs;
-    box.CreateScreen(800, 600);
-    box.MainFont->Name = kGothic;
-    box.MainFont->Height = -28;
-    box.CreateMainFontCache(64);
-    box.AntiAliasText = true;
-    box.TextOutline = false;
-    box.TextEdge = false;
+    testsupport::TextScreen(box, glyphs, kGothic);
     SetPalette(6, kText6);
     SetPalette(15, kText15);
 
@@ -148,9 +107,9 @@ class ChoicesTest : protected BoxHolder, public PlayerTest {
   // Starts "main" over a scene of one colour: the screen, "Bg" and "Work".
   void Start(const testsupport::ScenarioAssembler& a) {
     PlayerTest::Start(a);
-    FillUnit(*box.ScreenUnit, kWorkColour);
-    FillUnit(*player.Bg, kWorkColour);
-    FillUnit(*player.Work, kWorkColour);
+    testsupport::FillUnit(*box.ScreenUnit, kWorkColour, 255);
+    testsupport::FillUnit(*player.Bg, kWorkColour, 255);
+    testsupport::FillUnit(*player.Work, kWorkColour, 255);
   }
 
   void SetPalette(int index, uint32_t rgb) {

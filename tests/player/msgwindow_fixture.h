@@ -15,6 +15,7 @@
 #include "graphics/txtlayout.h"
 #include "player_fixture.h"
 #include "support/fake_glyphs.h"
+#include "support/pixels.h"
 #include "../graphics/units.h"
 
 namespace wintest {
@@ -40,14 +41,7 @@ class WindowTest : public CompositorHolder, public PlayerTest {
   void SetUp() override {
     glyphs.descent = 3;
     glyphs.fallback = FakeGlyphs::Block(6, 6, 63, 2, 16);
-    box.Glyphs = &glyphs;
-    box.CreateScreen(800, 600);
-    box.MainFont->Name = wintest::kGothic;
-    box.MainFont->Height = -28;
-    box.CreateMainFontCache(64);
-    box.AntiAliasText = true;
-    box.TextOutline = false;
-    box.TextEdge = false;
+    testsupport::TextScreen(box, glyphs, wintest::kGothic);
     const uint8_t white[4] = {255, 255, 255, 0}, red[4] = {0, 0, 255, 0};
     std::memcpy(box.TextPalette[15], white, 4);
     std::memcpy(box.TextPalette[5], red, 4);

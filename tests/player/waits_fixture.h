@@ -9,21 +9,10 @@
 #include "graphics/txtlayout.h"
 #include "player_fixture.h"
 #include "support/bal_writer.h"
+#include "support/pixels.h"
 
-// 0xRRGGBB of a pixel of a 24- or 32-bit unit, and a unit filled with one colour.
-inline uint32_t PixelAt(const TDIBUnit& u, int x, int y) {
-  const uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-  return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
-}
-inline void Fill(TDIBUnit& u, uint32_t rgb) {
-  for (int y = 0; y < u.Height; ++y)
-    for (int x = 0; x < u.Width; ++x) {
-      uint8_t* p = u.ScanLine(y) + size_t(x) * size_t(u.BytesPerPixel);
-      p[0] = uint8_t(rgb);
-      p[1] = uint8_t(rgb >> 8);
-      p[2] = uint8_t(rgb >> 16);
-    }
-}
+using testsupport::FillUnit;
+using testsupport::PixelOf;
 
 // The compositor outlives the player: the player's icons hold references to its cursor file.
 struct WaitsCompositor {

@@ -18,7 +18,7 @@ TEST_F(WaitsTest, AutoClickWaitEndsEightFramesAfterItsIconIsPlaced) {
   Asm a;
   a.Flag('+', 1).Wait(0).End();
   Begin(a);
-  Fill(*msg, kGrey);
+  FillUnit(*msg, kGrey);
   layout->PenX = 200;
   layout->PenY = 450;
   layout->CharPos = 4;
@@ -26,12 +26,12 @@ TEST_F(WaitsTest, AutoClickWaitEndsEightFramesAfterItsIconIsPlaced) {
   player.SetAutoMode(true);
 
   player.Step(true);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 208 + 1, 450 + 1), kRed);  // just right of the text
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 208 + 1, 450 + 1), kRed);  // just right of the text
   EXPECT_EQ(box->EraseSource, msg);
   EXPECT_EQ(StepsUntilLeft(PlayClickWait), 8);
   EXPECT_EQ(player.Mode, PlayRun);
   EXPECT_EQ(player.ClickIcon->Frame, -1);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 209, 451), kGrey);  // erased from "Msg"
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 209, 451), kGrey);  // erased from "Msg"
   EXPECT_EQ(player.Flags[1], 0);  // the records go on at the next step
   player.Step(true);
   EXPECT_EQ(player.Flags[1], 1);
@@ -68,7 +68,7 @@ TEST_F(WaitsTest, AutoPageWaitEndsTwiceTheSettingInStepsAfterItsIcon) {
   player.Step(true);
   EXPECT_EQ(player.PageIcon->X, box->ColumnX(layout, 19));
   EXPECT_EQ(player.PageIcon->Y, box->LineY(layout, 2));
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, player.PageIcon->X + 1, player.PageIcon->Y + 1), kRed);
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, player.PageIcon->X + 1, player.PageIcon->Y + 1), kRed);
   EXPECT_EQ(StepsUntilLeft(PlayPageWait), 30);
   EXPECT_EQ(player.Mode, PlayRun);
   EXPECT_EQ(player.TypingSpeed, 7);
@@ -123,19 +123,19 @@ TEST_F(WaitsTest, CornerWaitOutlastsAutoModeAndAClickTakesItsIconAway) {
   Asm a;
   a.Wait(0).End();
   Begin(a);
-  Fill(*box->ScreenUnit, kGrey);
+  FillUnit(*box->ScreenUnit, kGrey);
   player.Mode = PlayCornerWait;
   player.SetAutoMode(true);
   EXPECT_EQ(StepsUntilLeft(PlayCornerWait, 60), -1);
   EXPECT_EQ(player.PageIcon->X, 752);
   EXPECT_EQ(player.PageIcon->Y, 552);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 753, 553), kRed);
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 753, 553), kRed);
 
   player.MouseDown(0, 0, 10, 10);
   player.Step(true);
   EXPECT_EQ(player.Mode, PlayWaitClick);  // advanced and ran on into the next 'C' 0
   EXPECT_EQ(player.PageIcon->Frame, -1);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 753, 553), kGrey);  // "Msg" held the screen without it
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 753, 553), kGrey);  // "Msg" held the screen without it
 }
 
 // The host captures the screen into "Msg" while a wait icon shows (the save/load screen and the
@@ -318,7 +318,7 @@ TEST_F(WaitsTest, AnimationTickAdvancesSceneAnimationsAndStopsEndedOnes) {
   EXPECT_EQ(player.Animations[0]->Frame, 1);
   EXPECT_EQ(player.Animations[1]->Frame, -1);
   EXPECT_TRUE(player.Dirty);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 11, 11), kRed);
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 11, 11), kRed);
 }
 
 TEST(WaitSetters, ClampSpeeds) {
@@ -415,7 +415,7 @@ TEST_F(WaitsTest, TheWindowPictureGoesBackOverACellDrawnUnderIt) {
   Begin(a);
   player.Step(false);
   ASSERT_EQ(player.Mode, PlayWaitClick);
-  Fill(*box->ScreenUnit, 0);
+  FillUnit(*box->ScreenUnit, 0);
   layout->WindowPicture = &window;
   layout->WindowX = 12;
   layout->WindowY = 12;
@@ -427,15 +427,15 @@ TEST_F(WaitsTest, TheWindowPictureGoesBackOverACellDrawnUnderIt) {
   player.Animations.push_back(std::move(anim));
 
   player.Step(true);
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 10, 10), 0xFF0000u);  // the cell outside the window
-  const uint32_t under = PixelAt(*box->ScreenUnit, 13, 13);
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 10, 10), 0xFF0000u);  // the cell outside the window
+  const uint32_t under = PixelOf(*box->ScreenUnit, 13, 13);
   EXPECT_GT(under & 0xFF, 0x40u) << std::hex << under;  // the window's blue over the red
   EXPECT_LT(under >> 16, 0xC0u) << std::hex << under;
   EXPECT_GT(under >> 16, 0x40u) << std::hex << under;
-  EXPECT_EQ(PixelAt(*box->ScreenUnit, 30, 30), 0u);  // the window is not drawn beyond the cell
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 30, 30), 0u);  // the window is not drawn beyond the cell
   for (int tick = 0; tick < 2; ++tick) {
     player.Step(true);  // the frame waits: nothing drawn
-    EXPECT_EQ(PixelAt(*box->ScreenUnit, 13, 13), under);
+    EXPECT_EQ(PixelOf(*box->ScreenUnit, 13, 13), under);
   }
 }
 

@@ -94,15 +94,18 @@ class SaveTest : public ChoicesTest {
   std::string savePath, picturePath;
 };
 
+// Where the state block stands in the file.
+constexpr size_t kState = save::kStateOffset;
+
 TEST_F(SaveTest, FileLayoutOfAGameWithoutCalls) {
   PlayToChoice();
   player.SaveTitle = kLongTitle;
   player.MusicTrack = 4;
   player.SaveGame(savePath);
   const auto f = FileBytes();
-  ASSERT_EQ(f.size(), 115116u);
-  EXPECT_EQ(std::memcmp(f.data(), "ZRL1", 4), 0);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[8])), std::string(63, 'T'));
+  ASSERT_EQ(f.size(), save::FileSizeFor(0));
+  EXPECT_EQ(std::memcmp(&f[save::kMagicOffset], "ZRL1", 4), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&f[save::kTitleOffset])), std::string(save::kTitleSize - 1, 'T'));
   // The preview: three choice labels, length byte, code 9, text, zero; one more zero.
   const uint8_t* p = &f[save::kPreviewOffset];
   EXPECT_EQ(p[0], 3);
@@ -114,20 +117,20 @@ TEST_F(SaveTest, FileLayoutOfAGameWithoutCalls) {
     off += label.size() + 3;
   }
   EXPECT_EQ(p[off], 0);
-  EXPECT_EQ(std::memcmp(&f[save::kPaletteOffset], box.TextPalette, 64), 0);
+  EXPECT_EQ(std::memcmp(&f[save::kPaletteOffset], box.TextPalette, save::kPaletteSize), 0);
   EXPECT_EQ(GetS16(&f[save::kRegistersOffset + 2 * 5]), -77);
-  EXPECT_EQ(GetS16(&f[save::kRegistersOffset + 2 * 1023]), 4);  // the music track
+  EXPECT_EQ(GetS16(&f[save::kRegistersOffset + 2 * (save::kRegisterCount - 1)]), 4);  // the music track
   EXPECT_EQ(player.Registers[1023], 4);
   EXPECT_EQ(f[save::kFlagsOffset + 3], 1);
   EXPECT_EQ(GetU32(&f[save::kBacklogCountOffset]), uint32_t(player.BacklogCount));
-  EXPECT_EQ(GetS32(&f[save::kStateOffset + 4]), PlayChoice);
-  EXPECT_EQ(GetS32(&f[save::kStateOffset + 24]), 3);
-  EXPECT_EQ(GetS32(&f[save::kStateOffset + 28]), 1);
+  EXPECT_EQ(GetS32(&f[kState + SavedStateBlock::kSavedPlayModeOffset]), PlayChoice);
+  EXPECT_EQ(GetS32(&f[kState + SavedStateBlock::kButtonCountOffset]), 3);
+  EXPECT_EQ(GetS32(&f[kState + SavedStateBlock::kCallEntriesOffset]), 1);
   EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kPositionOffset]), "main");
-  EXPECT_EQ(GetS32(&f[save::kPositionOffset + 128]), int32_t(player.ReadOffset()));
-  EXPECT_TRUE(std::all_of(f.end() - 76, f.end(), [](uint8_t b) { return b == 0; }));  // no script menu
+  EXPECT_EQ(GetS32(&f[save::kPositionOffset + save::kFileNameSize]), int32_t(player.ReadOffset()));
+  EXPECT_TRUE(std::all_of(f.end() - save::kMenuRecordSize, f.end(), [](uint8_t b) { return b == 0; }));  // no script menu
   // The thumbnail is "Msg" scaled down: a screen of one colour gives that colour.
-  FillUnit(*player.Msg, 0x405060);
+  testsupport::FillUnit(*player.Msg, 0x405060, 255);
   player.SaveGame(savePath);
   const auto g = FileBytes();
   EXPECT_EQ(g[save::kThumbOffset], 0x60);
@@ -142,12 +145,12 @@ TEST_F(SaveTest, CallStackRecordsOldestFirst) {
   player.CallStack.push_back({"second", 34});
   player.SaveGame(savePath);
   const auto f = FileBytes();
-  ASSERT_EQ(f.size(), 115380u);
-  EXPECT_EQ(GetS32(&f[save::kStateOffset + 28]), 3);
+  ASSERT_EQ(f.size(), save::FileSizeFor(2));
+  EXPECT_EQ(GetS32(&f[kState + SavedStateBlock::kCallEntriesOffset]), 3);
   EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kCallStackOffset]), "first");
-  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + 128]), 12);
-  EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kCallStackOffset + 132]), "second");
-  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + 132 + 128]), 34);
+  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + save::kFileNameSize]), 12);
+  EXPECT_STREQ(reinterpret_cast<const char*>(&f[save::kCallStackOffset + save::kPlaceRecordSize]), "second");
+  EXPECT_EQ(GetS32(&f[save::kCallStackOffset + save::kPlaceRecordSize + save::kFileNameSize]), 34);
 }
 
 // A save that cannot be written tells the reader and leaves the file that was there whole.
@@ -366,30 +369,32 @@ TEST_F(SaveTest, DamagedFilesAreRefusedAndTheGameGoesOn) {
   const auto good = FileBytes();
   auto at = [](std::vector<uint8_t>& f, size_t off, int32_t v) { PutS32(&f[off], v); };
   const size_t st = save::kStateOffset;
+  using B = SavedStateBlock;
+  const size_t page0 = st + B::kPagesOffset;  // window slot 0
   const Damage cases[] = {
       {"empty file", [](auto& f) { f.clear(); }},
       {"short header", [](auto& f) { f.resize(300); }},
       {"one byte short", [](auto& f) { f.pop_back(); }},
       {"one byte long", [](auto& f) { f.push_back(0); }},
-      {"wrong magic", [](auto& f) { f[3] = '0'; }},
-      {"call depth past the end", [&](auto& f) { at(f, st + 28, 3); }},
-      {"call depth zero", [&](auto& f) { at(f, st + 28, 0); }},
-      {"call depth negative", [&](auto& f) { at(f, st + 28, -5); }},
-      {"window count past the slots", [&](auto& f) { at(f, st + 12, 9); }},
-      {"current window outside the count", [&](auto& f) { at(f, st + 12, 1); at(f, st + 0, 1); }},
-      {"part count past the records", [&](auto& f) { at(f, st + 16, 22); }},
-      {"button count past the records", [&](auto& f) { at(f, st + 24, 65); }},
-      {"button count negative", [&](auto& f) { at(f, st + 24, -1); }},
-      {"unknown play mode", [&](auto& f) { at(f, st + 4, 55); }},
-      {"backlog count past the ring", [](auto& f) { PutU32(&f[save::kBacklogCountOffset], 257); }},
-      {"page records past the buffer", [&](auto& f) { at(f, st + 12, 1); at(f, st + 812 + 72, 1000); }},
-      {"page write position past the buffer", [&](auto& f) { at(f, st + 12, 1); PutU32(&f[st + 812 + 2192], 4000); }},
-      {"read offset past the file", [&](auto& f) { at(f, save::kPositionOffset + 128, 1 << 20); }},
-      {"read offset negative", [&](auto& f) { at(f, save::kPositionOffset + 128, -1); }},
-      {"file name without its end", [](auto& f) { std::memset(&f[save::kPositionOffset], 'a', 128); }},
+      {"wrong magic", [](auto& f) { f[save::kMagicOffset + 3] = '0'; }},
+      {"call depth past the end", [&](auto& f) { at(f, st + B::kCallEntriesOffset, 3); }},
+      {"call depth zero", [&](auto& f) { at(f, st + B::kCallEntriesOffset, 0); }},
+      {"call depth negative", [&](auto& f) { at(f, st + B::kCallEntriesOffset, -5); }},
+      {"window count past the slots", [&](auto& f) { at(f, st + B::kWindowCountOffset, int32_t(B::kWindowSlots) + 1); }},
+      {"current window outside the count", [&](auto& f) { at(f, st + B::kWindowCountOffset, 1); at(f, st + B::kCurrentWindowOffset, 1); }},
+      {"part count past the records", [&](auto& f) { at(f, st + B::kPartCountOffset, int32_t(B::kPartRecords) + 1); }},
+      {"button count past the records", [&](auto& f) { at(f, st + B::kButtonCountOffset, int32_t(B::kButtonRecords) + 1); }},
+      {"button count negative", [&](auto& f) { at(f, st + B::kButtonCountOffset, -1); }},
+      {"unknown play mode", [&](auto& f) { at(f, st + B::kSavedPlayModeOffset, 55); }},
+      {"backlog count past the ring", [](auto& f) { PutU32(&f[save::kBacklogCountOffset], uint32_t(save::kBacklogEntries) + 1); }},
+      {"page records past the buffer", [&](auto& f) { at(f, st + B::kWindowCountOffset, 1); at(f, page0 + state_layout::kPageRecords, 1000); }},
+      {"page write position past the buffer", [&](auto& f) { at(f, st + B::kWindowCountOffset, 1); PutU32(&f[page0 + state_layout::kPageWritePos], 4000); }},
+      {"read offset past the file", [&](auto& f) { at(f, save::kPositionOffset + save::kFileNameSize, 1 << 20); }},
+      {"read offset negative", [&](auto& f) { at(f, save::kPositionOffset + save::kFileNameSize, -1); }},
+      {"file name without its end", [](auto& f) { std::memset(&f[save::kPositionOffset], 'a', save::kFileNameSize); }},
       {"scenario file not in the archive", [](auto& f) { std::memcpy(&f[save::kPositionOffset], "nofile", 7); }},
-      {"title without its end", [](auto& f) { std::memset(&f[save::kTitleOffset], 'x', 64); }},
-      {"layer name without its end", [&](auto& f) { std::memset(&f[st + 36], 'x', 80); }},
+      {"title without its end", [](auto& f) { std::memset(&f[save::kTitleOffset], 'x', save::kTitleSize); }},
+      {"layer name without its end", [&](auto& f) { std::memset(&f[st + B::kLayersOffset], 'x', tagLAYERINFO::kNameSize); }},
   };
   player.Registers[5] = 12;
   const size_t offset = player.ReadOffset();
