@@ -7,6 +7,7 @@
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
 #include "resources/arcload.h"
+#include "support/temp_folder.h"
 #include "support/arcg_writer.h"
 #include "support/fake_glyphs.h"
 #include "support/picture_writer.h"
@@ -26,7 +27,8 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old = std::filesystem::current_path();
-    dir = std::filesystem::temp_directory_path() / ("zarel_text_" + std::to_string(getpid()));
+    ASSERT_TRUE(folder.Made());
+    dir = folder.Path();
     std::filesystem::create_directories(dir / "DATA");
     testsupport::PictureSpec spec;
     spec.width = 800;
@@ -41,9 +43,9 @@ class TextLayoutTest : public ::testing::Test {
   }
   void TearDown() override {
     std::filesystem::current_path(old);
-    std::filesystem::remove_all(dir);
   }
 
+  testsupport::TempFolder folder{"zarel_text"};
   std::filesystem::path old, dir;
   FakeGlyphs glyphs;
   TDIBBox box;

@@ -9,26 +9,26 @@
 #include <string>
 
 #include "support/hostile_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zarel-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    ASSERT_TRUE(folder.Made());
+    root = folder.Path();
     ::mkdir((root + "/Saves").c_str(), 0755);
     ::mkdir((root + "/\xe3\x82\x86\xe3\x82\x81").c_str(), 0755);  // ゆめ, UTF-8 on disk
     Write(root + "/Saves/Zarel20.Sav", "save");
     Write(root + "/\xe3\x82\x86\xe3\x82\x81/Zarel.ARC", "arc");
   }
-  void TearDown() override { std::system(("rm -rf '" + root + "'").c_str()); }
   static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
   static std::string Read(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
+  testsupport::TempFolder folder{"zarel-files"};
   std::string root;
 };
 

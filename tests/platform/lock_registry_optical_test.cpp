@@ -11,21 +11,13 @@
 #include "platform/instance_lock.h"
 #include "platform/optical.h"
 #include "platform/registry.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using platform::InstanceLock;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/zarel-platform-XXXXXX";
-    path = ::mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string path;
-};
 
 void WriteText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -38,8 +30,8 @@ const std::string kKeyUtf8 = "\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\x
 }  // namespace
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
-  TempDir dir;
-  std::string path = dir.path + "/ZAREL-Hollowfern";
+  testsupport::TempFolder dir{"zarel-platform"};
+  std::string path = dir.Path() + "/ZAREL-Hollowfern";
   InstanceLock first(path), second(path);
   EXPECT_EQ(first.Acquire(), InstanceLock::Result::Acquired);
   // A separate open of the same file is a separate lock holder, as a second process would be.
@@ -49,8 +41,8 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
 }
 
 TEST(InstanceLock, RefusedInAChildProcessWhileTheParentHoldsIt) {
-  TempDir dir;
-  std::string path = dir.path + "/ZAREL-Hollowfern";
+  testsupport::TempFolder dir{"zarel-platform"};
+  std::string path = dir.Path() + "/ZAREL-Hollowfern";
   InstanceLock lock(path);
   ASSERT_EQ(lock.Acquire(), InstanceLock::Result::Acquired);
   pid_t child = ::fork();
@@ -64,8 +56,8 @@ TEST(InstanceLock, RefusedInAChildProcessWhileTheParentHoldsIt) {
 }
 
 TEST(InstanceLock, NeverFollowsASymbolicLinkAndFailsWithoutAPath) {
-  TempDir dir;
-  std::string target = dir.path + "/elsewhere", link = dir.path + "/ZAREL-Hollowfern";
+  testsupport::TempFolder dir{"zarel-platform"};
+  std::string target = dir.Path() + "/elsewhere", link = dir.Path() + "/ZAREL-Hollowfern";
   WriteText(target, "keep");
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
   InstanceLock lock(link);
@@ -77,20 +69,20 @@ TEST(InstanceLock, NeverFollowsASymbolicLinkAndFailsWithoutAPath) {
 TEST(InstanceLock, LockFileLivesInTheRuntimeFolderElseTheCache) {
   std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  TempDir dir;
+  testsupport::TempFolder dir{"zarel-platform"};
   ::setenv("XDG_RUNTIME_DIR", "/run/user/1234", 1);
   EXPECT_EQ(platform::InstanceLockPath(), "/run/user/1234/ZAREL-Hollowfern");
   ::unsetenv("XDG_RUNTIME_DIR");
-  ::setenv("HOME", dir.path.c_str(), 1);
-  EXPECT_EQ(platform::InstanceLockPath(), dir.path + "/.cache/ZAREL-Hollowfern");
-  EXPECT_TRUE(fs::is_directory(dir.path + "/.cache"));
+  ::setenv("HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(platform::InstanceLockPath(), dir.Path() + "/.cache/ZAREL-Hollowfern");
+  EXPECT_TRUE(fs::is_directory(dir.Path() + "/.cache"));
   if (oldRuntime.empty()) ::unsetenv("XDG_RUNTIME_DIR"); else ::setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
   ::setenv("HOME", oldHome.c_str(), 1);
 }
 
 TEST(RegIniFile, ReadsTheInstallFolderEntry) {
-  TempDir dir;
-  std::string ini = dir.path + "/Install.ini";
+  testsupport::TempFolder dir{"zarel-platform"};
+  std::string ini = dir.Path() + "/Install.ini";
   struct Case {
     const char* what;
     std::string text;
@@ -107,7 +99,7 @@ TEST(RegIniFile, ReadsTheInstallFolderEntry) {
     WriteText(ini, c.text);
     EXPECT_EQ(platform::RegIniFile(ini).ReadString("Folder", kKeySjis, "(none)"), c.expected) << c.what;
   }
-  EXPECT_EQ(platform::RegIniFile(dir.path + "/missing.ini").ReadString("Folder", kKeySjis, "(none)"), "(none)");
+  EXPECT_EQ(platform::RegIniFile(dir.Path() + "/missing.ini").ReadString("Folder", kKeySjis, "(none)"), "(none)");
 }
 
 TEST(RegIniFile, PathFollowsXdgConfigHome) {
@@ -123,8 +115,8 @@ TEST(RegIniFile, PathFollowsXdgConfigHome) {
 }
 
 TEST(MountedOpticalDrives, FindsOpticalMountsSortedWithEscapesUndone) {
-  TempDir dir;
-  std::string info = dir.path + "/mountinfo";
+  testsupport::TempFolder dir{"zarel-platform"};
+  std::string info = dir.Path() + "/mountinfo";
   WriteText(info,
             "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
             "40 22 11:0 / /media/zz\\040disc ro,nosuid master:5 - iso9660 /dev/sr0 ro\n"
@@ -137,5 +129,5 @@ TEST(MountedOpticalDrives, FindsOpticalMountsSortedWithEscapesUndone) {
   std::vector<std::string> roots = platform::MountedOpticalDrives(info).Roots();
   std::vector<std::string> expected = {"/media/aa/", "/media/odd/", "/media/zz disc/", "/mnt/image/"};
   EXPECT_EQ(roots, expected);
-  EXPECT_TRUE(platform::MountedOpticalDrives(dir.path + "/none").Roots().empty());
+  EXPECT_TRUE(platform::MountedOpticalDrives(dir.Path() + "/none").Roots().empty());
 }

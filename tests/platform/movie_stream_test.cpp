@@ -11,6 +11,7 @@
 #include "platform/movie.h"
 #include "support/fake_clock.h"
 #include "support/movie_writer.h"
+#include "support/temp_folder.h"
 
 using platform::MovieFrame;
 using platform::MovieStep;
@@ -28,8 +29,8 @@ void DrawGrey(int f, uint8_t* bgr, int stride) {
 class MovieStreamTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new std::string("/tmp/zarel_movie_XXXXXX");
-    ASSERT_NE(mkdtemp(dir_->data()), nullptr);
+    folder_ = new testsupport::TempFolder("zarel_movie");
+    ASSERT_TRUE(folder_->Made());
     MovieSpec spec;
     spec.width = kW;
     spec.height = kH;
@@ -40,11 +41,10 @@ class MovieStreamTest : public ::testing::Test {
     ASSERT_TRUE(WriteMpegMovie(Path("silent.mpg"), spec));
   }
   static void TearDownTestSuite() {
-    for (const char* n : {"grey.mpg", "silent.mpg", "cut.mpg", "text.mpg"}) std::remove(Path(n).c_str());
-    rmdir(dir_->c_str());
-    delete dir_;
+    delete folder_;
+    folder_ = nullptr;
   }
-  static std::string Path(const std::string& name) { return *dir_ + "/" + name; }
+  static std::string Path(const std::string& name) { return *folder_ / name; }
 
   std::unique_ptr<platform::MovieStream> Open(const std::string& name, MovieStep expect = MovieStep::None) {
     MovieStep failed = MovieStep::Stream;
@@ -63,9 +63,9 @@ class MovieStreamTest : public ::testing::Test {
 
   FakeClock clock;
   std::unique_ptr<platform::MovieSource> source = platform::CreateMovieSource(&clock);
-  static std::string* dir_;
+  static testsupport::TempFolder* folder_;
 };
-std::string* MovieStreamTest::dir_ = nullptr;
+testsupport::TempFolder* MovieStreamTest::folder_ = nullptr;
 
 TEST_F(MovieStreamTest, PlaysEveryPictureInTimeThenEnds) {
   for (const char* name : {"grey.mpg", "silent.mpg"}) {

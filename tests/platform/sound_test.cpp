@@ -16,6 +16,7 @@
 #include "platform/music_file.h"
 #include "platform/sound_sdl.h"
 #include "support/sound_writer.h"
+#include "support/temp_folder.h"
 
 using platform::MusicTrack;
 using platform::SdlSoundLibrary;
@@ -46,15 +47,11 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char tmpl[] = "/tmp/zarel_sound_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(folder_.Made());
+    dir_ = folder_.Path();
     ASSERT_EQ(lib_.RV_Init(nullptr), 1);
   }
-  void TearDown() override {
-    lib_.RV_Close();
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
+  void TearDown() override { lib_.RV_Close(); }
 
   // Writes `bytes` to a file of the temporary folder and returns its path.
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -63,6 +60,7 @@ class SoundTest : public ::testing::Test {
     return path;
   }
 
+  testsupport::TempFolder folder_{"zarel_sound"};
   std::string dir_;
   SdlSoundLibrary lib_;
 };
