@@ -25,6 +25,7 @@
 #include "platform/messages.h"
 #include "player/scnplay.h"
 #include "resources/arcload.h"
+#include "screens/title.h"
 #include "seeds.h"
 #include "support/arcg_writer.h"
 #include "support/bal_writer.h"
@@ -34,6 +35,7 @@
 #include "support/picture_writer.h"
 #include "support/scenario_assembler.h"
 #include "support/sound_writer.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -87,11 +89,10 @@ Bytes SubFile() {
 
 // Archives on disk for the whole fuzzing run; the scenario archive is written for each input.
 struct Files {
-  std::string dir, scenario, pictures, data, voices;
+  testsupport::TempFolder folder{"zarel_fuzz_player"};
+  std::string dir = folder.Path(), scenario, pictures, data, voices;
 
   Files() {
-    char tmpl[] = "/tmp/zarel_fuzz_player_XXXXXX";
-    if (const char* made = ::mkdtemp(tmpl)) dir = made;
     scenario = dir + "/Zarel.scb";
     pictures = dir + "/Zarel.BMX";
     data = dir + "/Zarel.arc";
@@ -119,10 +120,6 @@ struct Files {
                                   }));
     testsupport::WriteBytes(voices, Bytes(256, 0x55));
   }
-  ~Files() {
-    for (const std::string* p : {&scenario, &pictures, &data, &voices}) ::unlink(p->c_str());
-    ::rmdir(dir.c_str());
-  }
 };
 
 Files& TheFiles() {
@@ -147,55 +144,27 @@ std::unique_ptr<TArcLoad> OpenArchive(const std::string& path, QuietMessages& me
   return arc;
 }
 
-// The player's layouts from the program's table (the settings and save-screen layouts left
-// out), at half the size to fit the half-size screen, and a framed "サブ"; few font sizes,
+// The player's layouts from the program's table (the settings and save-screen layouts after it
+// left out), at half the size to fit the half-size screen, and a framed "サブ"; one font size,
 // since every glyph cache costs its run time.
-struct LayoutRow {
-  const char* name;
-  int32_t size, x, y, columns, lines, charSpacing, lineSpacing, align;
-  int16_t outline, edge;
-  const char* picture;
-  int32_t px, py;
-};
-const LayoutRow kLayouts[] = {
-    {"\x83\x43\x83\x78\x83\x93\x83\x67", 10, 133, 23, 26, 3, 0, 3, 0, 14, 8, "MainWin.bmp", 0, 212},  // イベント
-    {"\x83\x43\x83\x78\x83\x93\x83\x67\x96\xbc\x91\x4f", 10, 133, 221, 12, 1, 0, 3, 0, 14, 8, nullptr, 0, 0},  // イベント名前
-    {"\x91\x49\x91\xf0\x83\x70\x83\x6c\x83\x8b", 10, 3, 3, 20, 1, 0, 0, 2, 14, 8, "N_SEL.BMP", 0, 0},  // 選択パネル
-    {"\x91\x49\x91\xf0\x83\x70\x83\x6c\x83\x8b\x46", 10, 3, 3, 20, 1, 0, 0, 2, 14, 8, "N_SEL.BMP", 0, 0},  // 選択パネルF
-    {"History", 10, 10, 15, 25, 20, 0, 1, 0, 0, 8, nullptr, 0, 0},
-    {"\x83\x54\x83\x75", 10, 5, 5, 8, 1, 0, 0, 0, 14, 8, "N_SEL.BMP", 150, 50},  // サブ
-};
+tagLAYOUTROW HalfSize(tagLAYOUTROW row) {
+  row.Size = 10;
+  row.X /= 2;
+  row.Y /= 2;
+  row.LineSpacing /= 2;
+  row.PictureX /= 2;
+  row.PictureY /= 2;
+  return row;
+}
+const tagLAYOUTROW kSubLayout = {"\x83\x54\x83\x75", 10, 5, 5, 8, 1, 0, 0, 0, 14, 8, "N_SEL.BMP", 150, 50, nullptr};  // サブ
 
 void Layouts(TDIBBox& box, TArcLoad& data) {
   box.MainFont->Name = kGothic;
   box.MainFont->Height = -10;
   box.CreateMainFontCache(kGlyphCache);
-  for (const LayoutRow& row : kLayouts) {
-    tagTXTLAYOUT* l = box.NewTextLayout();
-    l->Name = row.name;
-    l->Font->Name = kGothic;
-    l->Font->Height = -row.size;
-    l->X = row.x;
-    l->Y = row.y;
-    l->Columns = row.columns;
-    l->Lines = row.lines;
-    l->LineSpacing = row.lineSpacing;
-    l->CharSpacing = row.charSpacing;
-    l->Align = row.align;
-    l->EdgeColor = row.edge;
-    l->OutlineColor = row.outline;
-    if (row.picture) {
-      l->WindowPicture = box.FindPicture(row.picture);
-      if (!l->WindowPicture && data.Find(std::string("DATA\\") + row.picture)) {
-        l->WindowPicture = box.LoadPicture(data.Handle, row.picture);
-        data.Detach();
-      }
-      l->WindowX = row.px;
-      l->WindowY = row.py;
-    }
-    box.CalcLayoutRect(l);
-    box.AttachFontCache(l, kGlyphCache);
-  }
+  for (const tagLAYOUTROW* row = TextLayoutTable; row->Name && std::string(row->Name) != titlescreen::kSettingsLayout; ++row)
+    box.AddTextLayout(HalfSize(*row), kGothic, &data, kGlyphCache);
+  box.AddTextLayout(kSubLayout, kGothic, &data, kGlyphCache);
 }
 
 // One frame's input from the fixed schedule.

@@ -24,6 +24,12 @@ inline void Write(const std::vector<std::vector<uint8_t>>& seeds) {
     }
   }
 }
+
+// Keeps what a target read from being optimised away.
+inline void Keep(uint32_t value) {
+  static volatile uint32_t sink;
+  sink = value;
+}
 }  // namespace fuzzseeds
 
 #define ZAREL_FUZZ_SEEDS(fn)                                   \

@@ -21,22 +21,30 @@ std::vector<uint8_t> Archive(const std::vector<Entry>& entries) {
   return testsupport::BuildArcg(arcg);
 }
 
-// Writes to a temporary file beside the target and renames it over the target.
-bool WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  return WriteWhole(
+      path,
+      [&](const std::filesystem::path& temp) {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        return bool(out);
+      },
+      error);
+}
+
+}  // namespace
+
+bool WriteWhole(const std::filesystem::path& path, const std::function<bool(const std::filesystem::path& temp)>& write,
+                std::string& error) {
   std::filesystem::path temp = path;
   temp += ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      error = "cannot write " + temp.string();
-      return false;
-    }
-  }
   std::error_code ec;
+  if (!write(temp)) {
+    std::filesystem::remove(temp, ec);
+    error = "cannot write " + temp.string();
+    return false;
+  }
   std::filesystem::rename(temp, path, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);
@@ -45,8 +53,6 @@ bool WriteWhole(const std::filesystem::path& path, const std::vector<uint8_t>& b
   }
   return true;
 }
-
-}  // namespace
 
 std::string Sjis(const std::string& utf8) { return platform::Utf8ToSjis(utf8); }
 
@@ -90,7 +96,7 @@ bool BuildSampleGame(const std::string& folder, std::string& error) {
         {"Zarel.WSM", sounds.music},
     };
     for (const File& f : files)
-      if (!WriteWhole(dir / f.name, f.bytes, error)) return false;
+      if (!WriteBytes(dir / f.name, f.bytes, error)) return false;
     return WriteMovies(folder, error);
   } catch (const std::exception& e) {  // a record too long for the assembler, or no memory
     error = e.what();

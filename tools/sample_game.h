@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,6 +86,12 @@ std::string FirstScenarioFile();
 
 // Writes the two movies "zarel_op.mpg" and "selka_op.mpg" into the folder, each whole or not at all.
 bool WriteMovies(const std::string& folder, std::string& error);
+
+// A file written whole or not at all: `write` makes a temporary file beside `path` (false when
+// it could not), which is then renamed over `path`. On failure nothing is left behind and
+// `error` says what went wrong.
+bool WriteWhole(const std::filesystem::path& path, const std::function<bool(const std::filesystem::path& temp)>& write,
+                std::string& error);
 
 // Writes the install folder: "Zarel.scb", "Zarel.arc", "Zarel.BMX", "Zarel.VPK", "Zarel.WSM" and
 // the two movies.

@@ -62,21 +62,7 @@ bool WriteMovie(const std::filesystem::path& path, void (*draw)(int, uint8_t*, i
   spec.fps = 25;
   spec.frames = kFrames;
   spec.draw = draw;
-  std::filesystem::path temp = path;
-  temp += ".part";
-  std::error_code ec;
-  if (!WriteMpegMovie(temp.string(), spec)) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot write " + temp.string();
-    return false;
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    error = "cannot rename " + temp.string() + " to " + path.string();
-    return false;
-  }
-  return true;
+  return WriteWhole(path, [&](const std::filesystem::path& temp) { return WriteMpegMovie(temp.string(), spec); }, error);
 }
 
 }  // namespace

@@ -32,8 +32,6 @@ std::vector<std::vector<uint8_t>> Seeds() {
   return seeds;
 }
 
-volatile uint32_t sink;
-
 }  // namespace
 
 ZAREL_FUZZ_SEEDS(Seeds)
@@ -67,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t colorBytes = h->biBitCount == 8 ? 1024 : (h->biBitCount == 32 ? h->biClrUsed : 0);
     for (size_t k = 0; k < colorBytes; ++k) sum += colors[k];
   }
-  sink = sum;
+  fuzzseeds::Keep(sum);
   bal->AddRef();
   bal->Release();
   bal->Release();

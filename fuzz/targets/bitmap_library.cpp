@@ -28,8 +28,6 @@ std::vector<std::vector<uint8_t>> Seeds() {
   return seeds;
 }
 
-volatile uint32_t sink;
-
 }  // namespace
 
 ZAREL_FUZZ_SEEDS(Seeds)
@@ -53,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t stride = (size_t(h->biWidth) * size_t(h->biBitCount / 8) + 3) & ~size_t(3);
     for (size_t k = 0; k < stride * size_t(h->biHeight); ++k) sum += bits[k];
   }
-  sink = sum;
+  fuzzseeds::Keep(sum);
   return 0;
 }

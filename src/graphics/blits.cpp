@@ -64,10 +64,14 @@ bool TDIBBox::Clip(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
   return true;
 }
 
-void TDIBBox::DrawUnit(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+bool TDIBBox::ColourPair(TDIBUnit*& dst, TDIBUnit*& src) {
   dst = Screenify(dst);
   src = Screenify(src);
-  if (dst == src || !IsColour(dst) || !IsColour(src)) return;
+  return dst != src && IsColour(dst) && IsColour(src);
+}
+
+void TDIBBox::DrawUnit(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
+  if (!ColourPair(dst, src)) return;
   tagCLIPAREA c;
   if (!ComputeClip(dst, src, x, y, c)) return;
   CommitClip(dst, src, c);
@@ -86,9 +90,7 @@ void TDIBBox::DrawUnit(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
 }
 
 void TDIBBox::DrawUnitHalf(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
-  dst = Screenify(dst);
-  src = Screenify(src);
-  if (dst == src || !IsColour(dst) || !IsColour(src)) return;
+  if (!ColourPair(dst, src)) return;
   tagCLIPAREA c;
   if (!ComputeClip(dst, src, x, y, c)) return;
   CommitClip(dst, src, c);
@@ -97,9 +99,7 @@ void TDIBBox::DrawUnitHalf(TDIBUnit* dst, TDIBUnit* src, int32_t x, int32_t y) {
 }
 
 void TDIBBox::DrawRectHalf(TDIBUnit* dst, TDIBUnit* src, tagDIRTYRECT rect) {
-  dst = Screenify(dst);
-  src = Screenify(src);
-  if (dst == src || !IsColour(dst) || !IsColour(src)) return;
+  if (!ColourPair(dst, src)) return;
   if (rect.maxX >= dst->Width || rect.maxY >= dst->Height || rect.maxX < 0 || rect.maxY < 0) return;
   // The source is read at the same coordinates, so it must reach as far.
   if (rect.maxX >= src->Width || rect.maxY >= src->Height) return;
@@ -112,9 +112,7 @@ void TDIBBox::DrawRectHalf(TDIBUnit* dst, TDIBUnit* src, tagDIRTYRECT rect) {
 }
 
 void TDIBBox::CopyRect(TDIBUnit* dst, int32_t dx, int32_t dy, TDIBUnit* src, tagRECT area) {
-  dst = Screenify(dst);
-  src = Screenify(src);
-  if (dst == src || !IsColour(dst) || !IsColour(src)) return;
+  if (!ColourPair(dst, src)) return;
   const int32_t sx = area.left, sy = area.top;
   int32_t w = area.right, h = area.bottom;
   if (dx >= dst->Width || dy >= dst->Height) return;
@@ -139,9 +137,7 @@ void TDIBBox::CopyPixels(TDIBUnit* dst, TDIBUnit* src) {
 void TDIBBox::CopyUnit(TDIBUnit* dst, TDIBUnit* src) { CopyPixels(dst, Screenify(src)); }
 
 void TDIBBox::GetRect(TDIBUnit* dst, TDIBUnit* src, tagRECT rect) {
-  dst = Screenify(dst);
-  src = Screenify(src);
-  if (dst == src || !IsColour(dst) || !IsColour(src)) return;
+  if (!ColourPair(dst, src)) return;
   // The captured area is dst placed over src at the rectangle's top left.
   tagCLIPAREA c;
   if (!ComputeClip(src, dst, rect.left, rect.top, c)) return;

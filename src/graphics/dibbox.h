@@ -22,6 +22,7 @@ class TArcLoad;
 
 // Types owned by the compositor and defined by the text, sprite and movie code.
 struct tagTXTLAYOUT;
+struct tagLAYOUTROW;
 class TFont;
 class TFontCash;
 class TBal;
@@ -192,6 +193,10 @@ class TDIBBox {
   // The main font (the face, height -28, a cache of 1024) and the layouts of TextLayoutTable
   // with their window pictures from the data archive (null: from disk) and glyph caches.
   void CreateBuiltInLayouts(const std::string& face, TArcLoad* dataArchive);
+  // One layout of a table row in the face, its window picture found as above, with a glyph
+  // cache of `cacheSize`.
+  tagTXTLAYOUT* AddTextLayout(const tagLAYOUTROW& row, const std::string& face, TArcLoad* dataArchive,
+                              int32_t cacheSize);
 
   // --- text drawing (texts are NUL-ended Shift-JIS; null units mean the screen unit) ---
   void BeginText(tagTXTLAYOUT* layout, int32_t line, const char* text);
@@ -285,6 +290,8 @@ class TDIBBox {
 
  private:
   TDIBUnit* Screenify(TDIBUnit* unit) { return unit ? unit : ScreenUnit.get(); }
+  // Both units with null as the screen; false unless they are two units of colour pixels.
+  bool ColourPair(TDIBUnit*& dst, TDIBUnit*& src);
   bool IsScreen(const TDIBUnit* unit) const { return unit && unit == ScreenUnit.get(); }
   // A clipped draw: w x h pixels from (sx, sy) of the source to (dx, dy) of the destination.
   struct tagCLIPAREA {

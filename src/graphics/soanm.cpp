@@ -28,6 +28,25 @@ int32_t ClampI32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, I
 // Units that sprites can draw into: 24- and 32-bit ones.
 bool Drawable(const TDIBUnit* unit) { return unit && unit->Pixels && unit->BytesPerPixel >= 3; }
 
+// An image of an animation file's library put at (x, y): its entry, header and bits, and where
+// its top left falls.
+struct PlacedImage {
+  const tagDBLENTRY* entry = nullptr;
+  const tagBITMAPINFOHEADER* header = nullptr;
+  const uint8_t* bits = nullptr;
+  int64_t X = 0, Y = 0;
+};
+// False when the file has no library or its library lacks the image or its bits.
+bool PlaceImage(const TBal* bal, int32_t image, int32_t x, int32_t y, PlacedImage& out) {
+  if (!bal || !bal->Dbl) return false;
+  out.entry = bal->Dbl->GetEntry(image);
+  out.bits = bal->Dbl->GetBits(image, &out.header);
+  if (!out.entry || !out.bits || !out.header) return false;
+  out.X = int64_t(x) + out.entry->X;
+  out.Y = int64_t(y) + out.entry->Y;
+  return true;
+}
+
 // The address of pixel (x, y), null outside the unit.
 uint8_t* PixelAddress(TDIBUnit* unit, int64_t x, int64_t y) {
   if (!unit || !unit->Pixels || x < 0 || y < 0 || x >= unit->Width || y >= unit->Height) return nullptr;
@@ -114,15 +133,13 @@ bool TDIBBox::StepAnim(SOANM* anim) {
         anim->Frame = -1;
         return false;
       case aoImage:
-        if (rec != anim->Shown) EraseAnim(anim);
-        anim->Shown = rec;
-        DrawImage(nullptr, bal, rec->Argument, anim->X, anim->Y);
-        advanced = true;
-        break;
       case aoCell:
         if (rec != anim->Shown) EraseAnim(anim);
         anim->Shown = rec;
-        DrawGroup(nullptr, bal, rec->Argument, anim->X, anim->Y);
+        if (rec->Operation == aoImage)
+          DrawImage(nullptr, bal, rec->Argument, anim->X, anim->Y);
+        else
+          DrawGroup(nullptr, bal, rec->Argument, anim->X, anim->Y);
         advanced = true;
         break;
       case aoLoop:
@@ -201,14 +218,9 @@ bool TDIBBox::HitTestAnim(SOANM* anim, int32_t px, int32_t py) {
 
 void TDIBBox::DrawImage(TDIBUnit* unit, TBal* bal, int32_t image, int32_t x, int32_t y) {
   unit = unit ? unit : ScreenUnit.get();
-  if (!bal || !bal->Dbl || !Drawable(unit)) return;
-  const TDBL& library = *bal->Dbl;
-  const tagDBLENTRY* entry = library.GetEntry(image);
-  const tagBITMAPINFOHEADER* header = nullptr;
-  const uint8_t* bits = library.GetBits(image, &header);
-  if (!entry || !bits || !header) return;
-  const int64_t X = int64_t(x) + entry->X;
-  const int64_t Y = int64_t(y) + entry->Y;
+  PlacedImage placed;
+  if (!Drawable(unit) || !PlaceImage(bal, image, x, y, placed)) return;
+  const auto& [entry, header, bits, X, Y] = placed;
   if (X < 0 || Y < 0 || X >= unit->Width || Y >= unit->Height) return;  // only right and bottom clip
   if (header->biBitCount == 32) {
     DrawImage32(unit, header, bits, int32_t(X), int32_t(Y));
@@ -216,7 +228,7 @@ void TDIBBox::DrawImage(TDIBUnit* unit, TBal* bal, int32_t image, int32_t x, int
   }
   if (header->biBitCount != 8) return;
   const tagBITMAPINFOHEADER* colorHeader = nullptr;
-  const uint8_t* colors = library.GetColors(image, &colorHeader);
+  const uint8_t* colors = bal->Dbl->GetColors(image, &colorHeader);
   if (!colors) return;
 
   const int64_t w = header->biWidth;
@@ -281,14 +293,9 @@ void TDIBBox::DrawImage32(TDIBUnit* unit, const tagBITMAPINFOHEADER* header, con
 // smaller background erases nothing.
 void TDIBBox::EraseImage(TDIBUnit* unit, TDIBUnit* background, TBal* bal, int32_t image, int32_t x, int32_t y) {
   unit = unit ? unit : ScreenUnit.get();
-  if (!bal || !bal->Dbl || !unit) return;
-  const TDBL& library = *bal->Dbl;
-  const tagDBLENTRY* entry = library.GetEntry(image);
-  const tagBITMAPINFOHEADER* header = nullptr;
-  const uint8_t* bits = library.GetBits(image, &header);
-  if (!entry || !bits || !header) return;
-  const int64_t X = int64_t(x) + entry->X;
-  const int64_t Y = int64_t(y) + entry->Y;
+  PlacedImage placed;
+  if (!unit || !PlaceImage(bal, image, x, y, placed)) return;
+  const auto& [entry, header, bits, X, Y] = placed;
   const int64_t w = header->biWidth;
   const int64_t h = header->biHeight;
   if (unit == ScreenUnit.get())
@@ -316,12 +323,9 @@ void TDIBBox::EraseImage(TDIBUnit* unit, TDIBUnit* background, TBal* bal, int32_
 }
 
 bool TDIBBox::HitImage(TBal* bal, int32_t image, int32_t x, int32_t y, int32_t px, int32_t py) {
-  if (!bal || !bal->Dbl) return false;
-  const tagDBLENTRY* entry = bal->Dbl->GetEntry(image);
-  const tagBITMAPINFOHEADER* header = nullptr;
-  if (!entry || !bal->Dbl->GetBits(image, &header) || !header) return false;
-  const int64_t X = int64_t(x) + entry->X;
-  const int64_t Y = int64_t(y) + entry->Y;
+  PlacedImage placed;
+  if (!PlaceImage(bal, image, x, y, placed)) return false;
+  const auto& [entry, header, bits, X, Y] = placed;
   return X <= px && px < X + header->biWidth && Y <= py && py < Y + header->biHeight;
 }
 

@@ -233,36 +233,41 @@ void TDIBBox::CreateBuiltInLayouts(const std::string& face, TArcLoad* dataArchiv
   MainFont->Name = face;
   MainFont->Height = -28;
   CreateMainFontCache(1024);
-  for (const tagLAYOUTROW* row = TextLayoutTable; row->Name; ++row) {
-    tagTXTLAYOUT* l = NewTextLayout();
-    l->Name = row->Name;
-    l->Font->Name = face;
-    l->Font->Height = -row->Size;
-    l->X = row->X;
-    l->Y = row->Y;
-    l->Lines = row->Lines;
-    l->Columns = row->Columns;
-    l->LineSpacing = row->LineSpacing;
-    l->CharSpacing = row->CharSpacing;
-    l->Align = row->Align;
-    l->EdgeColor = row->EdgeColor;
-    l->OutlineColor = row->OutlineColor;
-    if (row->Picture) {
-      const std::string picture = row->Picture;
-      TDIBUnit* unit = FindPicture(picture);
-      if (!unit) {
-        if (dataArchive && dataArchive->Find("DATA\\" + picture)) {
-          unit = LoadPicture(dataArchive->Handle, picture);
-          dataArchive->Detach();
-        } else {
-          unit = LoadPictureFile("DATA\\" + picture);
-        }
+  for (const tagLAYOUTROW* row = TextLayoutTable; row->Name; ++row)
+    AddTextLayout(*row, face, dataArchive, std::string(row->Name) == kSettingsLayout ? 32 : 1024);
+}
+
+tagTXTLAYOUT* TDIBBox::AddTextLayout(const tagLAYOUTROW& row, const std::string& face, TArcLoad* dataArchive,
+                                     int32_t cacheSize) {
+  tagTXTLAYOUT* l = NewTextLayout();
+  l->Name = row.Name;
+  l->Font->Name = face;
+  l->Font->Height = -row.Size;
+  l->X = row.X;
+  l->Y = row.Y;
+  l->Lines = row.Lines;
+  l->Columns = row.Columns;
+  l->LineSpacing = row.LineSpacing;
+  l->CharSpacing = row.CharSpacing;
+  l->Align = row.Align;
+  l->EdgeColor = row.EdgeColor;
+  l->OutlineColor = row.OutlineColor;
+  if (row.Picture) {
+    const std::string picture = row.Picture;
+    TDIBUnit* unit = FindPicture(picture);
+    if (!unit) {
+      if (dataArchive && dataArchive->Find("DATA\\" + picture)) {
+        unit = LoadPicture(dataArchive->Handle, picture);
+        dataArchive->Detach();
+      } else {
+        unit = LoadPictureFile("DATA\\" + picture);
       }
-      l->WindowX = row->PictureX;
-      l->WindowY = row->PictureY;
-      l->WindowPicture = unit;
     }
-    CalcLayoutRect(l);
-    AttachFontCache(l, l->Name == kSettingsLayout ? 32 : 1024);
+    l->WindowX = row.PictureX;
+    l->WindowY = row.PictureY;
+    l->WindowPicture = unit;
   }
+  CalcLayoutRect(l);
+  AttachFontCache(l, cacheSize);
+  return l;
 }

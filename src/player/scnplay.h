@@ -245,6 +245,10 @@ class TScnPlay {
   // --- Waits, auto mode and skip mode ---
   void Advance();
   void AdvanceAuto();
+  // The next page starts afresh: the window's lines and name plate, the page's records and speaker.
+  void ClearPageText();
+  // The player runs on from a wait, typing at the speed of its mode.
+  void ResumeReading();
   void ClickWaitStep();
   void PageWaitStep();
   void CornerWaitStep();
@@ -728,6 +732,11 @@ class TScnPlay {
   void RunModeAction(bool& again);
   // Types a ruby link word whose "[" d1 d2 was read; false when the text ended inside it.
   bool TypeRubyWord(tagTXTLAYOUT* layout, const char* t, size_t& pos, int32_t d1, int32_t d2, int32_t& counted);
+  // A stop inside the text: while skipping the player runs on; otherwise it waits in `wait` and
+  // the host hears of the pause.
+  void PauseOrSkip(PlayMode wait);
+  // The end of what one step typed: the line goes on from `pos` next time.
+  void EndTypedRun(tagTXTLAYOUT* layout, size_t pos);
   // Reads and decodes frame `frame` from the data archive's open entry handle.
   void ReadAnimationFrame(uint32_t frame);
   // A new instance of the sequence of the file, named `name`, appended to the animation list.

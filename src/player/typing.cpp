@@ -68,6 +68,21 @@ void TScnPlay::StartTextLine(tagWINPAGE* page) {
   Box->BeginText(layout, layout->Line, reinterpret_cast<const char*>(CurrentText.Data()) + 2);
 }
 
+void TScnPlay::EndTypedRun(tagTXTLAYOUT* layout, size_t pos) {
+  layout->CharPos = int32_t(pos);
+  Box->EndDraw(layout);
+  Dirty = true;
+}
+
+void TScnPlay::PauseOrSkip(PlayMode wait) {
+  if (Skipping) {
+    Mode = PlayRun;
+    return;
+  }
+  Mode = wait;
+  if (auto f = OnTextPause) f(this);
+}
+
 bool TScnPlay::TypeRubyWord(tagTXTLAYOUT* layout, const char* t, size_t& pos, int32_t d1, int32_t d2,
                             int32_t& counted) {
   uint16_t ruby[kMaxRuby + 1] = {};
@@ -154,24 +169,14 @@ void TScnPlay::TypeStep() {
       switch (code) {
         case 'c':
           ++layout->Line;
-          if (Skipping) {
-            Mode = PlayRun;
-          } else {
-            Mode = PlayClickWait;
-            if (auto f = OnTextPause) f(this);
-          }
+          PauseOrSkip(PlayClickWait);
           stop = true;
           break;
         case 'p':
           page->Flags |= tagWINPAGE::kPageEnded;
           page->NoWait = 0;
-          if (Skipping) {
-            Mode = PlayRun;
-            page->RecordCount = 0;
-          } else {
-            Mode = PlayPageWait;
-            if (auto f = OnTextPause) f(this);
-          }
+          if (Skipping) page->RecordCount = 0;
+          PauseOrSkip(PlayPageWait);
           stop = true;
           break;
         case 'n':
@@ -223,9 +228,7 @@ void TScnPlay::TypeStep() {
     Box->DrawChar(layout, uint8_t(c));
     ++pos;
   }
-  layout->CharPos = int32_t(pos);
-  Box->EndDraw(layout);
-  Dirty = true;
+  EndTypedRun(layout, pos);
 }
 
 void TScnPlay::FinishTyping() {
@@ -305,9 +308,7 @@ void TScnPlay::DrawTextRecord(tagTXTLAYOUT* layout) {
     Box->DrawChar(layout, uint8_t(c));
     ++pos;
   }
-  layout->CharPos = int32_t(pos);
-  Box->EndDraw(layout);
-  Dirty = true;
+  EndTypedRun(layout, pos);
 }
 
 void TScnPlay::DrawTextLine(tagTXTLAYOUT* layout, const char* text) {

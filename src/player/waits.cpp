@@ -73,6 +73,10 @@ void TScnPlay::ClickWaitStep() {
 void TScnPlay::EndPageWait() {
   Mode = PlayRun;
   ClearVoiceReference();
+  ClearPageText();
+}
+
+void TScnPlay::ClearPageText() {
   if (Layout) {
     Layout->NamePlateText.clear();
     Layout->Line = 0;
@@ -152,25 +156,13 @@ void TScnPlay::Advance() {
     Mode = PlayWaitClick;
   } else if (Mode == PlayPageWait) {
     StopWaitIcon(PageIcon.get());
+    ClearPageText();
     Dirty = true;
-    if (Layout) {
-      Layout->Line = 0;
-      Layout->CharPos = 0;
-      Layout->NamePlateText.clear();
-    }
-    if (CurrentPage) {
-      CurrentPage->RecordCount = 0;
-      CurrentPage->SpeakerName[0] = 0;
-    }
     Mode = PlayWaitClick;
   }
   if (Mode == PlayWaitClick) {
-    Mode = PlayRun;
-    TypingCounter = 0;
-    Running = true;
     StopVoice();
-    TypingSpeed = AutoMode ? AutoTextSpeed : TextSpeed;
-    Skipping = false;
+    ResumeReading();
     return;
   }
   if (Mode == PlayTyping) {
@@ -187,19 +179,15 @@ void TScnPlay::AdvanceAuto() {
     if (Layout) Layout->Line += 1;
   } else if (Mode == PlayPageWait) {
     StopWaitIcon(PageIcon.get());
-    if (Layout) {
-      Layout->Line = 0;
-      Layout->CharPos = 0;
-      Layout->NamePlateText.clear();
-    }
-    if (CurrentPage) {
-      CurrentPage->RecordCount = 0;
-      CurrentPage->SpeakerName[0] = 0;
-    }
+    ClearPageText();
   }
+  if (Layout && !Frameless) Layout->Line = 0;
+  ResumeReading();
+}
+
+void TScnPlay::ResumeReading() {
   Mode = PlayRun;
   TypingCounter = 0;
-  if (Layout && !Frameless) Layout->Line = 0;
   Running = true;
   TypingSpeed = AutoMode ? AutoTextSpeed : TextSpeed;
   Skipping = false;

@@ -27,10 +27,7 @@ void TDIBUnit::ReleaseStorage() {
   HasDIBSection = false;
 }
 
-void TDIBUnit::Allocate(int32_t width, int32_t height, int32_t bits) {
-  if (Width != 0) return;
-  (void)bits;  // every caller asks for 24 bits (the save screen passes 3): the unit is always 24-bit
-  if (width < 0 || height < 0) return;
+void TDIBUnit::Describe24Bit(int32_t width, int32_t height) {
   Width = width;
   Height = height;
   AlphaFlag = 0;
@@ -44,6 +41,13 @@ void TDIBUnit::Allocate(int32_t width, int32_t height, int32_t bits) {
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 24;
   Info.bmiHeader.biSizeImage = uint32_t(Stride) * uint32_t(height);
+}
+
+void TDIBUnit::Allocate(int32_t width, int32_t height, int32_t bits) {
+  if (Width != 0) return;
+  (void)bits;  // every caller asks for 24 bits (the save screen passes 3): the unit is always 24-bit
+  if (width < 0 || height < 0) return;
+  Describe24Bit(width, height);
   // A DIB section has no spare row; a movable block has one.
   HasDIBSection = DIBSectionRequest != 0;
   AllocateBlock(HasDIBSection ? 0 : size_t(Stride));

@@ -106,6 +106,8 @@ class TDIBUnit {
  private:
   // Gives the unit zeroed storage for its current stride and height plus `spare` bytes.
   void AllocateBlock(size_t spare);
+  // Width, height and header of a 24-bit unit without alpha; no pixels yet.
+  void Describe24Bit(int32_t width, int32_t height);
   void ReleaseStorage();
   // The one picture loader behind the three entry points (picload.cpp).
   void LoadRecord(int handle, uint32_t size, bool close);

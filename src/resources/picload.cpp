@@ -153,21 +153,9 @@ void TDIBUnit::LoadJpeg(int handle, int64_t start, uint32_t size, bool close) {
     return;
 
   ReleaseStorage();
-  Info = tagBITMAPINFO();
-  Width = picture.width;
-  Height = picture.height;
-  BytesPerPixel = 3;
-  Stride = stride;
-  FourthByte = 0;
-  AlphaFlag = 0;
+  Describe24Bit(picture.width, picture.height);
   X = 0;
   Y = 0;
-  Info.bmiHeader.biSize = 40;
-  Info.bmiHeader.biWidth = Width;
-  Info.bmiHeader.biHeight = Height;
-  Info.bmiHeader.biPlanes = 1;
-  Info.bmiHeader.biBitCount = 24;
-  Info.bmiHeader.biSizeImage = uint32_t(Stride) * uint32_t(Height);
   AllocateBlock(kSpare);
   const size_t rowBytes = size_t(Width) * 3;
   for (int32_t y = 0; y < Height; ++y) std::memcpy(ScanLine(y), picture.rows.data() + size_t(y) * rowBytes, rowBytes);

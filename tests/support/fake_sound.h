@@ -33,30 +33,7 @@ class FakeSoundLibrary : public platform::SoundLibrary {
   const Call* Last(const std::string& name) const;  // null when never called
   void Clear() { calls.clear(); }
 
-  int RV_Init(void* window) override;
-  int RV_LoadWSM(const std::string& path) override;
-  int RV_SetWSMVolume(int volume) override;
-  int RV_SetWavVolume(int volume) override;
-  int RV_SetVoiceVolume(int volume) override;
-  int RV_SetWSMEnabled(int on) override;
-  int RV_SetWavEnabled(int on) override;
-  int RV_SetVoiceEnabled(int on) override;
-  int RV_GetWavEnabled() override;
-  int RV_GetVoiceEnabled() override;
-  int RV_LoadStaticWav(const std::string& path, uint32_t offset, uint32_t size, const std::string& key) override;
-  int RV_PlayStaticWav(const std::string& key, int volume) override;
-  int RV_PlayWSM(int track) override;
-  int RV_FadeInWSM(int track, int seconds) override;
-  int RV_FadeWSM(int from, int to, int step) override;
-  int RV_StopWSM() override;
-  int RV_PlayWav(const std::string& path, const std::string& name, uint32_t offset, uint32_t size, int volume,
-                 int loop) override;
-  int RV_FadeOutWav(const std::string& name, int from, int to, int step) override;
-  int RV_StopWavAll() override;
-  int RV_PlayVoice(const std::string& path, uint32_t offset, uint32_t size, int volume) override;
-  int RV_StopVoice() override;
-  int RV_IsVoicePlaying() override;
-  int RV_Close() override;
+  ZAREL_SOUND_LIBRARY_OVERRIDES
 
  private:
   void Record(const char* name, std::initializer_list<std::string> args);
