@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "baseline.h"
+#include "text_box.h"
 #include "graphics/dibbox.h"
 #include "graphics/fontcash.h"
 #include "graphics/txtlayout.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-const std::string kGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 
 // The n-th kanji of the first level, in code order.
 std::vector<uint16_t> Kanji(int n) {
@@ -25,11 +25,7 @@ std::vector<uint16_t> Kanji(int n) {
 
 void BM_BacklogPageWarm(benchmark::State& state) {
   TDIBBox box;
-  box.CreateScreen(800, 600);
-  box.CreateBuiltInLayouts(kGothic, nullptr);
-  box.AntiAliasText = true;
-  box.TextOutline = true;
-  box.TextEdge = true;
+  ProgramTextBox(box);
   tagTXTLAYOUT* history = box.FindLayout("History");
   std::vector<std::string> lines;
   std::vector<uint16_t> codes = Kanji(20 * 26);

@@ -16,10 +16,11 @@
 #include "resources/arcload.h"
 #include "support/fake_messages.h"
 #include "support/scenario_assembler.h"
+#include "support/temp_folder.h"
+#include "text_box.h"
 
 namespace {
 
-const std::string kGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 const std::string kEvent = "\x83\x43\x83\x78\x83\x93\x83\x67";                       // イベント
 
 // 26 kanji of the first level from the n-th on.
@@ -55,11 +56,7 @@ std::unique_ptr<TDIBUnit> WindowPicture(int32_t w, int32_t h) {
 
 void BM_SkipTypingPages(benchmark::State& state) {
   TDIBBox box;
-  box.CreateScreen(800, 600);
-  box.CreateBuiltInLayouts(kGothic, nullptr);
-  box.AntiAliasText = true;
-  box.TextOutline = true;
-  box.TextEdge = true;
+  ProgramTextBox(box);
   tagTXTLAYOUT* window = box.FindLayout(kEvent);
   std::unique_ptr<TDIBUnit> picture = WindowPicture(800, 176);
   window->WindowPicture = picture.get();
@@ -75,9 +72,8 @@ void BM_SkipTypingPages(benchmark::State& state) {
     for (int l = 0; l < 3; ++l) a.Text(KanjiLine((p * 3 + l) * 26) + (l == 2 ? "/p" : ""));
   }
   a.Jump("top").End();
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("zarel_bench_typing_" + std::to_string(getpid()) + ".scb"))
-                               .string();
+  const testsupport::TempFolder folder("zarel_bench_typing");
+  const std::string path = folder / "Zarel.scb";
   if (!testsupport::WriteScenarioArchive(path, {{"main", a.Data()}})) {
     state.SkipWithError("cannot write the scenario archive");
     return;
@@ -109,7 +105,6 @@ void BM_SkipTypingPages(benchmark::State& state) {
     state.counters["pages/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["steps/ms"] = benchmark::Counter(double(steps) / 1000.0, benchmark::Counter::kIsRate);
   }
-  std::filesystem::remove(path);
 }
 BENCHMARK(BM_SkipTypingPages)->Unit(benchmark::kMicrosecond);
 

@@ -34,13 +34,8 @@ constexpr int kTextLeft = 266, kTextTop = 470, kTextRight = 800, kTextBottom = 5
 class E2EReadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(cwd.Known());
-    ASSERT_TRUE(folder.Made());
-    root = folder.Path();
-    install = root + "/game";
-    std::filesystem::create_directories(install);
-    services.installIniPath = root + "/Install.ini";
-    ASSERT_TRUE(testsupport::WriteInstallIni(services.installIniPath, install));
+    ASSERT_TRUE(temp.Make());
+    services.installIniPath = temp.ini;
 
     testsupport::ScenarioAssembler a;
     a.TextId(1).Text(kLine1).PageEnd().TextId(2).Text(kLine2).PageEnd().Stop().End();
@@ -64,7 +59,7 @@ class E2EReadingTest : public ::testing::Test {
   }
   void TearDown() override {
     form.reset();
-    ASSERT_TRUE(cwd.Restore());
+    ASSERT_TRUE(temp.cwd.Restore());
   }
 
   // One turn of the message loop: the queued events, then the idle frame.
@@ -99,9 +94,8 @@ class E2EReadingTest : public ::testing::Test {
   static inline const std::string kLine2 =
       "\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xb5\x82\xb7\x82\xb9\x82\xbb";
 
-  testsupport::TempFolder folder{"zarel-e2e"};
-  testsupport::CurrentFolder cwd;
-  std::string root, install;
+  testsupport::TempInstall temp{"zarel-e2e"};
+  const std::string& install = temp.install;
   platform::Host host;
   platform::SystemClock clock;
   FakeMessageBoxes messages;

@@ -101,7 +101,7 @@ TEST_F(MainRoutineTest, FatalStartMessagesEndTheProgramBeforeAnyWindowIsShown) {
     EXPECT_FALSE(host.ran);
     // Destruction still closes the sound library, which never started.
     EXPECT_EQ(sound.Log(), std::vector<std::string>{"RV_Close()"});
-    ASSERT_TRUE(cwd.Restore());
+    ASSERT_TRUE(temp.cwd.Restore());
   }
 }
 

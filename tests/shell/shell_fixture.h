@@ -32,18 +32,12 @@
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(cwd.Known());
-    ASSERT_TRUE(folder.Made());
-    root = folder.Path();
-    install = root + "/game";
-    std::filesystem::create_directories(install);
-    ini = root + "/Install.ini";
-    WriteIni(install);
+    ASSERT_TRUE(temp.Make());
     services.installIniPath = ini;
   }
   void TearDown() override {
     form.reset();
-    ASSERT_TRUE(cwd.Restore());
+    ASSERT_TRUE(temp.cwd.Restore());
   }
 
   void WriteIni(const std::string& folder) { testsupport::WriteInstallIni(ini, folder); }
@@ -194,9 +188,8 @@ class ShellTest : public ::testing::Test {
     return *form;
   }
 
-  testsupport::TempFolder folder{"zarel-shell"};
-  testsupport::CurrentFolder cwd;
-  std::string root, install, ini;
+  testsupport::TempInstall temp{"zarel-shell"};
+  const std::string &root = temp.root, &install = temp.install, &ini = temp.ini;
   FakeHost host;
   FakeScreen screen;
   FakeClock clock{1000};

@@ -58,4 +58,20 @@ inline bool WriteInstallIni(const std::string& iniPath, const std::string& folde
   return bool(out);
 }
 
+// A temporary install of the game: the folder root/game recorded in root/Install.ini, with the
+// current folder kept to go back to.
+struct TempInstall {
+  explicit TempInstall(const std::string& prefix) : folder(prefix) {}
+  // The install folder made and recorded; false when anything failed.
+  bool Make() const {
+    std::error_code ec;
+    std::filesystem::create_directories(install, ec);
+    return cwd.Known() && folder.Made() && !ec && WriteInstallIni(ini, install);
+  }
+
+  TempFolder folder;
+  CurrentFolder cwd;
+  const std::string root = folder.Path(), install = root + "/game", ini = root + "/Install.ini";
+};
+
 }  // namespace testsupport
