@@ -136,7 +136,7 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
     }
     if (MainForm->FMode == smMovie && inGame && MainForm->FBox->MoviePlaying) {
       movieFromTheStory = MainForm->FPlayer->ScenarioName == Sjis("夕暮れ");
-      moviePictures.insert(AreaDigest(host, 0, 0, 800, 600));
+      moviePictures.insert(e2e::ScreenDigest(host));
     }
     if (MainForm->FMode != smGame) return;
     inGame = true;
