@@ -147,24 +147,24 @@ TEST_F(WaitsTest, ACaptureWhileAWaitIconShowsLeavesItOutOfMsg) {
     Asm a;
     a.Wait(0).End();
     Begin(a);
-    Fill(*box->ScreenUnit, kGrey);
-    Fill(*msg, kGrey);
+    FillUnit(*box->ScreenUnit, kGrey);
+    FillUnit(*msg, kGrey);
     layout->PenX = 200;
     layout->PenY = 450;
     player.Mode = mode;
     player.Step(true);
     SOANM* icon = (mode == PlayClickWait ? player.ClickIcon : player.PageIcon).get();
     const int x = icon->X + 1, y = icon->Y + 1;
-    ASSERT_EQ(PixelAt(*box->ScreenUnit, x, y), kRed);
+    ASSERT_EQ(PixelOf(*box->ScreenUnit, x, y), kRed);
     std::memset(box->ScreenUnit->ScanLine(20), 0x55, 3);  // beside the icon the capture takes the screen
     player.CaptureScreen();
-    EXPECT_EQ(PixelAt(*msg, 0, 20), 0x555555u);
-    EXPECT_EQ(PixelAt(*msg, x, y), kGrey);
-    EXPECT_EQ(PixelAt(*box->ScreenUnit, x, y), kRed);  // still on the screen
+    EXPECT_EQ(PixelOf(*msg, 0, 20), 0x555555u);
+    EXPECT_EQ(PixelOf(*msg, x, y), kGrey);
+    EXPECT_EQ(PixelOf(*box->ScreenUnit, x, y), kRed);  // still on the screen
     player.MouseDown(0, 0, 10, 10);
     player.Step(true);
     EXPECT_EQ(icon->Frame, -1);
-    EXPECT_EQ(PixelAt(*box->ScreenUnit, x, y), kGrey);
+    EXPECT_EQ(PixelOf(*box->ScreenUnit, x, y), kGrey);
   }
 }
 

@@ -186,7 +186,7 @@ TEST_F(SaveTest, RoundTripIntoAFreshPlayer) {
   fresh.ScenarioArchive = Open(path);
   fresh.PictureArchive = Open(picturePath);
   fresh.Sound = &sound;
-  FillUnit(*fresh.Msg, 0x405060);  // a screen of the run before
+  testsupport::FillUnit(*fresh.Msg, 0x405060, 255);  // a screen of the run before
   ASSERT_TRUE(fresh.LoadGame(savePath));
 
   // The wait icons erase themselves from "Msg": it holds the loaded screen.
