@@ -118,11 +118,14 @@ std::vector<uint8_t> Grab() {
   return out;
 }
 
+// The colour bytes of two pixels are the same.
+bool SamePixel(const uint8_t* a, const uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
 // Pixels (of `bpp` bytes) that differ between a and b are marked in `mask`.
 void MarkChanges(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t bpp, std::vector<uint8_t>& mask) {
   mask.resize(a.size() / bpp, 0);
   for (size_t i = 0; i < mask.size(); ++i)
-    if (std::memcmp(&a[i * bpp], &b[i * bpp], 3) != 0) mask[i] = 1;
+    if (!SamePixel(&a[i * bpp], &b[i * bpp])) mask[i] = 1;
 }
 
 bool Close(const uint8_t* a, const uint8_t* b, int tolerance) {
@@ -173,14 +176,6 @@ bool ChoicePoint(int& x, int& y) {
 // title's continue in the next run.
 enum class Via { Quick, Slot, Restart };
 
-// What a run that closed after its save hands to the next one.
-struct Carry {
-  WaitAt wait;
-  std::vector<uint8_t> saved, mask;
-  std::vector<size_t> near;
-  int walked = 0;  // waits walked by all runs so far
-};
-
 bool TitleReady() {
   return MainForm && MainForm->FMode == smTitle && MainForm->FSubState == 3 && MainForm->FTitleMenu &&
          !MainForm->FTitleMenu->Locked;
@@ -189,18 +184,24 @@ bool TitleReady() {
 // The walk: a state machine driven after each frame.
 class Walker {
  public:
-  Walker(ScriptedWindow& window, Via via, std::function<bool(int)> sampled, const Carry* from = nullptr)
-      : window_(window), via_(via), sampled_(std::move(sampled)) {
-    if (!from) return;
-    walked.push_back(from->wait);
-    saved_ = from->saved;
-    mask_ = from->mask;
-    near_ = from->near;
-    base_ = from->walked - 1;  // the index of the wait saved
-    phase_ = kContinue;
+  Walker(ScriptedWindow& window, Via via, std::function<bool(int)> sampled)
+      : window_(&window), via_(via), sampled_(std::move(sampled)) {}
+  // The walker of the run after one that closed at its save: it continues from the title to the
+  // wait saved at, with the screen captured there and everything this walker knew at the save.
+  Walker Continued(ScriptedWindow& window) const {
+    Walker next(*this);
+    next.window_ = &window;
+    next.base_ = base_ + int(walked.size()) - 1;  // the index of the wait saved
+    next.walked = {walked.back()};
+    next.failures.clear();
+    next.compared = 0;
+    next.saved = next.finished = false;
+    next.phase_ = kContinue;
+    next.frame_ = next.stepStart_ = 0;
+    next.lastClick_ = -10;
+    return next;
   }
-  Carry carry;  // set when a restart run closes after its save
-  bool saved = false;
+  bool saved = false;  // a restart run closed after its save
 
   // Results.
   std::vector<std::string> failures;
@@ -235,7 +236,7 @@ class Walker {
       case kArrive: {
         if (TitleReady() && !walked.empty()) {  // the scenario ended and went back to the title
           finished = true;
-          window_.PushClose();
+          window_->PushClose();
           return;
         }
         const auto w = CurrentWait();
@@ -251,7 +252,7 @@ class Walker {
         if (w->mode == PlayChoice) {
           walked.pop_back();
           finished = true;
-          window_.PushClose();
+          window_->PushClose();
           return;
         }
         // A continue is compared after the step that ends a timer wait: the next wait is taken.
@@ -271,10 +272,9 @@ class Walker {
         if (CurrentWait() != walked.back()) return Fail("the wait ended by itself while watched");
         Save();
         if (via_ == Via::Restart) {  // closed here; the next run continues from the title
-          carry = Carry{walked.back(), saved_, mask_, near_, base_ + int(walked.size())};
           saved = true;
           finished = true;
-          window_.PushClose();
+          window_->PushClose();
           return;
         }
         advanceFrom_ = walked.back();
@@ -348,11 +348,11 @@ class Walker {
                                                                       " (" + walked.back().Describe() + ")";
     failures.push_back(where + ": " + what);
     finished = true;
-    window_.PushClose();
+    window_->PushClose();
   }
   void Click(int x, int y) {
-    window_.PushMove(x, y);
-    window_.PushClick(x, y);
+    window_->PushMove(x, y);
+    window_->PushClick(x, y);
     lastClick_ = frame_;
   }
   // The action that moves the game on from the wait it is at; a timer wait ends by itself.
@@ -489,7 +489,7 @@ class Walker {
     size_t differing = 0;
     int left = width, top = 1 << 20, right = -1, bottom = -1;
     for (size_t i = 0; i < mask_.size(); ++i) {
-      if (mask_[i] || std::memcmp(&saved_[i * bpp], &now[i * bpp], 3) == 0) continue;
+      if (mask_[i] || SamePixel(&saved_[i * bpp], &now[i * bpp])) continue;
       // A pixel of the plate text in its colour: one that fewer draws left a little lighter.
       if (std::binary_search(near_.begin(), near_.end(), i) && Close(&saved_[i * bpp], &now[i * bpp], 128)) continue;
       ++differing;
@@ -505,7 +505,7 @@ class Walker {
                          std::to_string(top) + ")-(" + std::to_string(right) + "," + std::to_string(bottom) + ")");
   }
 
-  ScriptedWindow& window_;
+  ScriptedWindow* window_;
   Via via_;
   std::function<bool(int)> sampled_;
   Phase phase_ = kTitle;
@@ -554,20 +554,20 @@ TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
 // settings, and continued from the title: each run compares the screen it continued to and
 // walks on to the next wait, where it saves and closes.
 TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
-  std::optional<Carry> carry;
+  std::optional<Walker> last;
   int compared = 0, walked = 0, timers = 0;
   for (int run = 0;; ++run) {
-    ASSERT_LT(run, 60);
+    ASSERT_LT(run, 200);
     platform::Host host;
     ScriptedWindow window(host);
-    Walker walker(window, Via::Restart, [](int) { return true; }, carry ? &*carry : nullptr);
+    Walker walker = last ? last->Continued(window) : Walker(window, Via::Restart, [](int) { return true; });
     Walk(root, walker, window, host);
     compared += walker.compared;
     // The waits met; a continued run's first one is the wait the run before saved at.
-    for (size_t i = carry ? 1 : 0; i < walker.walked.size(); ++i, ++walked)
+    for (size_t i = last ? 1 : 0; i < walker.walked.size(); ++i, ++walked)
       if (walker.walked[i].mode == PlayTimerWait) ++timers;
     if (!walker.saved || HasFailure()) break;
-    carry = walker.carry;
+    last.emplace(walker);
   }
   EXPECT_GE(walked, 8);
   // Every wait is saved at and continued to but the timer waits (see above).
