@@ -25,11 +25,9 @@ inline void Write(const std::vector<std::vector<uint8_t>>& seeds) {
   }
 }
 
-// Keeps what a target read from being optimised away.
-inline void Keep(uint32_t value) {
-  static volatile uint32_t sink;
-  sink = value;
-}
+// What a target read, kept so that the reads are not optimised away.
+inline volatile uint32_t sink;
+inline void Keep(uint32_t value) { sink = value; }
 }  // namespace fuzzseeds
 
 #define ZAREL_FUZZ_SEEDS(fn)                                   \
