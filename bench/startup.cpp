@@ -20,6 +20,7 @@
 #include "sample_game.h"
 #include "shell/main.h"
 #include "support/fake_messages.h"
+#include "support/host_probe.h"
 #include "support/host_window.h"
 #include "support/sdl_events.h"
 #include "support/temp_folder.h"
@@ -53,7 +54,7 @@ class TimedWindow : public testsupport::HostWindow, public platform::Screen {
     if (!firstFrame) firstFrame = now;
     if (!title && MainForm && MainForm->FMode == smTitle && MainForm->FSubState == 3) {
       title = now;
-      testsupport::PushSdlClose(host_.SdlWindow());
+      testsupport::PushSdlClose(platform::HostProbe::Window(host_));
     }
   }
   std::optional<Clock::time_point> firstFrame, title;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/host_impl.h"
 #include "platform/pixel_rows.h"
 #include "platform/sjis.h"
 
@@ -90,28 +91,13 @@ ShiftState MotionButtons(Uint32 mask) {
 
 }  // namespace
 
-struct Host::Impl {
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  bool videoStarted = false;
-  bool terminated = false;
-  bool fullScreen = false;
-  ShiftState buttons = 0;  // mouse buttons held, from the button events delivered
-  int lastX = 0, lastY = 0;
-  SDL_Cursor* arrow = nullptr;  // made at their first use
-  SDL_Cursor* busy = nullptr;
+ShiftState Host::Impl::Mods() const { return ModifierState(Uint16(SDL_GetModState())); }
 
-  ShiftState Mods() const { return ModifierState(Uint16(SDL_GetModState())); }
-  // The renderer has already scaled the pointer to the 800x600 picture; full screen, a point on
-  // the bars beside or above it belongs to the nearest edge, since the game covers the display.
-  void ClientPoint(int& x, int& y) const {
-    if (!fullScreen) return;
-    x = std::clamp(x, 0, kWidth - 1);
-    y = std::clamp(y, 0, kHeight - 1);
-  }
-  bool Handle(const SDL_Event& e, WindowEvents& events);
-};
+void Host::Impl::ClientPoint(int& x, int& y) const {
+  if (!fullScreen) return;
+  x = std::clamp(x, 0, kWidth - 1);
+  y = std::clamp(y, 0, kHeight - 1);
+}
 
 Host::Host() : impl_(std::make_unique<Impl>()) {}
 
@@ -264,19 +250,6 @@ void Host::ShowTexture() {
   SDL_RenderPresent(impl_->renderer);
 }
 
-uint32_t Host::TexturePixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= kWidth || y >= kHeight || !impl_->texture) return 0;
-  // A streaming texture keeps its pixels in memory of its own, which a lock hands out.
-  SDL_Rect r{x, y, 1, 1};
-  void* at = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(impl_->texture, &r, &at, &pitch) != 0) return 0;
-  uint32_t v = 0;
-  std::memcpy(&v, at, 4);
-  SDL_UnlockTexture(impl_->texture);
-  return v & 0xFFFFFF;
-}
-
 void Host::ReadPicture(uint32_t* out) const {
   void* at = nullptr;
   int pitch = 0;
@@ -302,8 +275,6 @@ void Host::ShowInPlace(const uint32_t* pixels) {
 bool Host::WindowShown() const {
   return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_SHOWN) != 0;
 }
-
-SDL_Window* Host::SdlWindow() const { return impl_->window; }
 
 bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
   switch (e.type) {

@@ -5,7 +5,7 @@
 // FSwitchingDisplay guards a switch while it runs. The host's switch is complete when its call
 // returns and sends no deactivation of its own, so the guard is down again once a switch is
 // done: the next deactivation is always the reader's.
-#include "platform/host.h"
+#include "platform/window.h"
 #include "shell/main.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The frame loop: one frame per idle call, stretched to 33 ms; the mode dispatch; presentation.
 #include "platform/clock.h"
-#include "platform/host.h"
+#include "platform/window.h"
 #include "player/scnplay.h"
 #include "resources/arcload.h"
 #include "shell/main.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/dibbox.h"
-#include "platform/host.h"
+#include "platform/window.h"
 #include "platform/keys.h"
 #include "platform/movie.h"
 #include "shell/system_file.h"

@@ -3,7 +3,7 @@
 // pointer shown while a screen is built.
 #include "graphics/movie.h"
 #include "menus/tmenuman.h"
-#include "platform/host.h"
+#include "platform/window.h"
 #include "player/scnplay.h"
 #include "shell/main.h"
 

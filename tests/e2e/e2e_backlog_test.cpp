@@ -114,14 +114,14 @@ TEST_F(SampleGameRun, TheBacklogOpensOnTheNewestPageAndScrollsWithoutTrails) {
         entries = p.BacklogCount;
         steps.push_back([&] {
           newest = e2e::ScreenDigest(host);
-          knobAtNewest = host.TexturePixel(774, 540);
+          knobAtNewest = platform::HostProbe::TexturePixel(host, 774, 540);
           checks.push_back({"opened", maximum, true});
           if (value() != maximum) failures.push_back("opened at " + std::to_string(value()));
         });
         steps.push_back([&] { window.PushWheel(1), window.PushWheel(1), window.PushWheel(1); });
         expect("three notches up", maximum - 3, false);
         steps.push_back([&] {
-          if (Bright(host.TexturePixel(774, 540))) failures.push_back("the knob stays drawn at the bottom");
+          if (Bright(platform::HostProbe::TexturePixel(host, 774, 540))) failures.push_back("the knob stays drawn at the bottom");
           window.PushWheel(-1), window.PushWheel(-1), window.PushWheel(-1);
         });
         expect("three notches down", maximum, true);

@@ -82,7 +82,7 @@ TEST_F(SampleGameRun, ExtrasFromTheTitleUnlockByPlayingAndComeBack) {
   s.Once("gallery: a locked picture", [] { return Extras(1) && F().FCgPageMenu; }, [&] {
     sproutLockedAtFirst = !Enabled(F().FCgPageMenu.get(), sprout);
     hillLockedAtFirst = !Enabled(F().FCgPageMenu.get(), hill);
-    coverPixel = run.host.TexturePixel(kHillThumbX, kHillThumbY);
+    coverPixel = platform::HostProbe::TexturePixel(run.host, kHillThumbX, kHillThumbY);
     run.window.PushMove(kHillThumbX, kHillThumbY);
     run.window.PushClick(kHillThumbX, kHillThumbY);
   });

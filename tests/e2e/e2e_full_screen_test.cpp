@@ -44,7 +44,7 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
   SDL_Window* other = nullptr;  // the other program the reader turns to
   auto full = [&] { return host.IsFullScreen() && f->FFullScreen && f->FullScreenSetting() == 1; };
   auto windowed = [&] { return !host.IsFullScreen() && !f->FFullScreen && f->FullScreenSetting() == 0; };
-  auto focused = [&] { return (SDL_GetWindowFlags(host.SdlWindow()) & SDL_WINDOW_INPUT_FOCUS) != 0; };
+  auto focused = [&] { return (SDL_GetWindowFlags(platform::HostProbe::Window(host)) & SDL_WINDOW_INPUT_FOCUS) != 0; };
   auto title = [&] { return f->FMode == smTitle && f->FSubState == 3 && focused(); };
   auto turnAway = [&] {
     if (!other) other = SDL_CreateWindow("other", 0, 0, 200, 200, 0);
@@ -67,7 +67,7 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
       {"windowed: come back", windowed,
        [&] {
          backAt = SDL_GetTicks();
-         SDL_RaiseWindow(host.SdlWindow());
+         SDL_RaiseWindow(platform::HostProbe::Window(host));
        }},
       // Focused again, and a moment later still in the window.
       {"back: Alt+Enter again", [&] { return focused() && SDL_GetTicks() - backAt > 300; },

@@ -95,20 +95,20 @@ TEST_F(SampleGameRun, SaveLoadScreenAndQuickSave) {
   auto pageMenu = [&] { return f->FSavePanel->PageMenu.get(); };
 
   s.Once("title: start", Where::Title, [&] { s.ClickItem(f->FTitleMenu.get(), 0); });
-  s.Once("note a page without a face", Where::Reading, [&] { noFace = run.host.TexturePixel(kFaceX, kFaceY); });
+  s.Once("note a page without a face", Where::Reading, [&] { noFace = platform::HostProbe::TexturePixel(run.host, kFaceX, kFaceY); });
   s.Add("read to the third page", Where::Reading, ReadUntil(run.window, 3));
   // First save: page 3, slot 2 (file 10).
   s.Once("note the first place", Where::Reading, [&] {
     idA = Where::P().TextId;
     offA = Where::P().ReadOffset();
     textA = e2e::Digest(run.host, kLinesLeft, kLinesTop, kLinesRight, kLinesBottom);
-    gameSky = run.host.TexturePixel(kSkyX, kSkyY);
+    gameSky = platform::HostProbe::TexturePixel(run.host, kSkyX, kSkyY);
   });
   sysMenuItem(scSave);
   s.Once("save screen: page 3", panel(true), [&] { s.ClickItem(saveMenu(), "P3"); });
   s.Once("save screen: slot 2", [&] { return Where::SavePanel(true) && f->FSavePanel->Page == 2; }, [&] {
     emptySlot = SlotDigest(run.host, 1);
-    darkSky = run.host.TexturePixel(kSkyX, kSkyY);
+    darkSky = platform::HostProbe::TexturePixel(run.host, kSkyX, kSkyY);
     s.ClickItem(pageMenu(), 1);
   });
   s.Once("save screen: execute", [&] { return Where::SavePanel(true) && f->FSavePanel->Selected == 1; },
@@ -147,7 +147,7 @@ TEST_F(SampleGameRun, SaveLoadScreenAndQuickSave) {
   // The quick save keeps the place, the quick load goes back to it.
   s.Once("window menu: quick save", Where::Reading, [&] {
     EXPECT_EQ(Where::P().ReadOffset(), offA);
-    loadedFace = run.host.TexturePixel(kFaceX, kFaceY);
+    loadedFace = platform::HostProbe::TexturePixel(run.host, kFaceX, kFaceY);
     EXPECT_EQ(e2e::Digest(run.host, kLinesLeft, kLinesTop, kLinesRight, kLinesBottom), textA)
         << "the loaded page does not look as it did when it was saved";
     quickLoadEnabledBefore = f->FWinMenu->IsItemEnabled(wcQuickLoad);

@@ -22,6 +22,7 @@
 #include "shell/main.h"
 #include "support/fake_clock.h"
 #include "support/fake_messages.h"
+#include "support/host_probe.h"
 #include "support/host_window.h"
 #include "support/sdl_events.h"
 #include "support/temp_folder.h"
@@ -74,11 +75,11 @@ class ScriptedWindow : public testsupport::HostWindow {
   // screen scales and letterboxes the picture; SDL maps the window's points back).
   void PushClick(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     WindowPoint(x, y);
-    testsupport::PushSdlClick(host_.SdlWindow(), x, y, button);
+    testsupport::PushSdlClick(platform::HostProbe::Window(host_), x, y, button);
   }
   void PushMove(int x, int y) {
     WindowPoint(x, y);
-    testsupport::PushSdlMove(host_.SdlWindow(), x, y);
+    testsupport::PushSdlMove(platform::HostProbe::Window(host_), x, y);
   }
   // A move onto the centre of a picture (a menu item's, say), then a click there; false when
   // there is no picture.
@@ -90,14 +91,14 @@ class ScriptedWindow : public testsupport::HostWindow {
     return true;
   }
   // Notches of the wheel: positive away from the user.
-  void PushWheel(int notches) { testsupport::PushSdlWheel(host_.SdlWindow(), notches); }
+  void PushWheel(int notches) { testsupport::PushSdlWheel(platform::HostProbe::Window(host_), notches); }
   // A key pressed and let go.
-  void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { testsupport::PushSdlKey(host_.SdlWindow(), sym, mod); }
-  void PushClose() { testsupport::PushSdlClose(host_.SdlWindow()); }
+  void PushKey(SDL_Keycode sym, Uint16 mod = KMOD_NONE) { testsupport::PushSdlKey(platform::HostProbe::Window(host_), sym, mod); }
+  void PushClose() { testsupport::PushSdlClose(platform::HostProbe::Window(host_)); }
 
  private:
   void WindowPoint(int& x, int& y) const {
-    SDL_Renderer* renderer = SDL_GetRenderer(host_.SdlWindow());
+    SDL_Renderer* renderer = SDL_GetRenderer(platform::HostProbe::Window(host_));
     if (!renderer) return;
     int wx = x, wy = y;
     SDL_RenderLogicalToWindow(renderer, float(x) + 0.5f, float(y) + 0.5f, &wx, &wy);
@@ -172,7 +173,7 @@ struct Program {
 inline uint64_t Digest(const platform::Host& host, int left, int top, int right, int bottom) {
   uint64_t h = 1469598103934665603ull;
   for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) h = (h ^ host.TexturePixel(x, y)) * 1099511628211ull;
+    for (int x = left; x < right; ++x) h = (h ^ platform::HostProbe::TexturePixel(host, x, y)) * 1099511628211ull;
   return h;
 }
 

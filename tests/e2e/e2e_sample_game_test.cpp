@@ -27,6 +27,7 @@
 #include "shell/texts.h"
 #include "support/fake_clock.h"
 #include "support/fake_messages.h"
+#include "support/host_probe.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ TEST_F(SampleGameRun, StartsFindsEveryFileReadsTheFirstPagesAndClosesCleanly) {
     waitedAt.push_back(p.TextId);
     waitFrames.push_back(frame);
     textArea.push_back(AreaDigest(host, kTextArea));
-    if (waitedAt.size() == 1) firstSky = host.TexturePixel(400, 40);
+    if (waitedAt.size() == 1) firstSky = platform::HostProbe::TexturePixel(host, 400, 40);
     allMarked = allMarked && ReadMarked(p, p.TextId);
     if (int(waitedAt.size()) > kClicks) {
       counts = p.Counts;

@@ -39,7 +39,7 @@ TEST_F(SampleGameRun, TitleButtonsStayAsDrawnAndFollowThePointerAfterTheDialog) 
     std::vector<uint32_t> px;
     const TDIBUnit* n = f->FTitleMenu->GetNormalPicture(item);
     for (int y = n->Y; y < n->Y + n->Height; ++y)
-      for (int x = n->X; x < n->X + n->Width; ++x) px.push_back(host.TexturePixel(x, y));
+      for (int x = n->X; x < n->X + n->Width; ++x) px.push_back(platform::HostProbe::TexturePixel(host, x, y));
     return px;
   };
   auto centre = [&](TMenuMan* m, int item, int& x, int& y) {
@@ -52,7 +52,7 @@ TEST_F(SampleGameRun, TitleButtonsStayAsDrawnAndFollowThePointerAfterTheDialog) 
   auto sample = [&] {
     std::vector<uint32_t> px;
     for (int y = 5; y < 600; y += 59)
-      for (int x = 5; x < 800; x += 79) px.push_back(host.TexturePixel(x, y));
+      for (int x = 5; x < 800; x += 79) px.push_back(platform::HostProbe::TexturePixel(host, x, y));
     return px;
   };
   bool movieSeen = false, betweenShown = false;

@@ -231,8 +231,8 @@ TEST_F(SampleGameRun, WalkthroughFromTheTitleToTheEnd) {
       ++galleryWaits;
     }
     if (p.ScenarioName == Sjis("夕暮れ") && hillTop == 0) {
-      hillTop = host.TexturePixel(400, 10);     // the hill raised into place: the night sky
-      hillCorner = host.TexturePixel(100, 80);  // where nothing but the sky is
+      hillTop = platform::HostProbe::TexturePixel(host, 400, 10);     // the hill raised into place: the night sky
+      hillCorner = platform::HostProbe::TexturePixel(host, 100, 80);  // where nothing but the sky is
     }
     pot = p.Registers[3];
     watered = p.Flags[2];

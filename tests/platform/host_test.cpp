@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "support/host_probe.h"
 
 using namespace platform;
 
@@ -50,7 +51,7 @@ class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(host.Create());
-    id = SDL_GetWindowID(host.SdlWindow());
+    id = SDL_GetWindowID(platform::HostProbe::Window(host));
     Recorder drain;
     host.ProcessEvents(drain);  // whatever the driver queued on creation
   }
@@ -105,28 +106,28 @@ TEST_F(HostTest, PresentFlipsRowsAndClipsToTheScreen) {
       p[2] = uint8_t(x >> 8);  // red
     }
   host.Present(pic.data(), w, h, stride, 10, 20, 2, 2);
-  EXPECT_EQ(host.TexturePixel(10, 20), 0x00140Au);
-  EXPECT_EQ(host.TexturePixel(11, 21), 0x00150Bu);
-  EXPECT_EQ(host.TexturePixel(12, 20), 0u);  // outside the rectangle: untouched
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 10, 20), 0x00140Au);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 11, 21), 0x00150Bu);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 12, 20), 0u);  // outside the rectangle: untouched
 
   // A rectangle reaching past the right and bottom edges, and one before the top left.
   host.Present(pic.data(), w, h, stride, 790, 590, 40, 40);
-  EXPECT_EQ(host.TexturePixel(799, 599), uint32_t(0x03 << 16 | (599 & 255) << 8 | (799 & 255)));
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 799, 599), uint32_t(0x03 << 16 | (599 & 255) << 8 | (799 & 255)));
   host.Present(pic.data(), w, h, stride, -5, -5, 8, 8);
-  EXPECT_EQ(host.TexturePixel(0, 0), 0u + 0);
-  EXPECT_EQ(host.TexturePixel(2, 2), 0x000202u);
-  EXPECT_EQ(host.TexturePixel(3, 3), 0u);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 0, 0), 0u + 0);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 2, 2), 0x000202u);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 3, 3), 0u);
 
   // The whole picture, as a repaint sends it.
   host.Present(pic.data(), w, h, stride, 0, 0, w, h);
-  EXPECT_EQ(host.TexturePixel(400, 300), uint32_t(0x01 << 16 | (300 & 255) << 8 | (400 & 255)));
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 400, 300), uint32_t(0x01 << 16 | (300 & 255) << 8 | (400 & 255)));
   // Nothing left after clipping.
   host.Present(pic.data(), w, h, stride, 900, 0, 10, 10);
 }
 
 TEST_F(HostTest, CaptionAndDesktopSize) {
   host.SetCaption("\x81\x77\x82\xe4\x82\xdf\x82\xdd\x82\xc7\x82\xe8\x81\x78 Ver1.10");  // 『ゆめみどり』 Ver1.10
-  EXPECT_STREQ(SDL_GetWindowTitle(host.SdlWindow()),
+  EXPECT_STREQ(SDL_GetWindowTitle(platform::HostProbe::Window(host)),
                "\xe3\x80\x8e\xe3\x82\x86\xe3\x82\x81\xe3\x81\xbf\xe3\x81\xa9\xe3\x82\x8a\xe3\x80\x8f Ver1.10");
   int w = 0, h = 0;
   host.GetDesktopSize(w, h);
@@ -263,7 +264,7 @@ std::vector<uint8_t> OneColour() {
 }
 
 TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
-  SDL_Window* window = host.SdlWindow();
+  SDL_Window* window = platform::HostProbe::Window(host);
   SDL_Renderer* renderer = SDL_GetRenderer(window);
   ASSERT_NE(renderer, nullptr);
   // The window's size is fixed: it is never resizable.
@@ -296,7 +297,7 @@ TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
     EXPECT_EQ(dh, 600);
     pic[0] = uint8_t(round);  // a fresh upload each round
     host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
-    EXPECT_EQ(host.TexturePixel(400, 300), 0x123456u);
+    EXPECT_EQ(platform::HostProbe::TexturePixel(host, 400, 300), 0x123456u);
     EXPECT_EQ(shownMiddle(), 0x123456u);
 
     ASSERT_TRUE(host.SetFullScreen(false));
@@ -318,12 +319,12 @@ TEST_F(HostTest, WindowIsPlacedByItsOuterCorner) {
   int ow = 0, oh = 0;
   host.GetOuterSize(ow, oh);
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (SDL_GetWindowBordersSize(host.SdlWindow(), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+  if (SDL_GetWindowBordersSize(platform::HostProbe::Window(host), &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
   EXPECT_EQ(ow, 800 + left + right);
   EXPECT_EQ(oh, 600 + top + bottom);
   host.SetOuterPosition(112, 84);
   int x = 0, y = 0;
-  SDL_GetWindowPosition(host.SdlWindow(), &x, &y);
+  SDL_GetWindowPosition(platform::HostProbe::Window(host), &x, &y);
   EXPECT_EQ(x, 112 + left);  // the client area lies inside the border
   EXPECT_EQ(y, 84 + top);
 }
@@ -339,14 +340,14 @@ TEST_F(HostTest, PointerIsInPictureCoordinates) {
   };
   // A window twice as wide as the picture and 5/3 as high: the picture is scaled by 5/3 and
   // letterboxed with bars of 133 pixels left and right; the renderer maps the pointer back.
-  SDL_SetWindowSize(host.SdlWindow(), 1600, 1000);
+  SDL_SetWindowSize(platform::HostProbe::Window(host), 1600, 1000);
   host.ProcessEvents(rec);
   rec.log.clear();
   pushMove(800, 500);
   pushMove(133 + 500, 250);
   EXPECT_TRUE(host.ProcessEvents(rec));
   EXPECT_EQ(rec.log, (std::vector<std::string>{Line("move", -1, 0, 400, 300), Line("move", -1, 0, 300, 150)}));
-  SDL_SetWindowSize(host.SdlWindow(), 800, 600);
+  SDL_SetWindowSize(platform::HostProbe::Window(host), 800, 600);
   host.ProcessEvents(rec);
 
   // Full screen, a point beyond the picture belongs to its nearest edge.

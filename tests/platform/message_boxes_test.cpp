@@ -9,6 +9,7 @@
 
 #include "platform/glyphs.h"
 #include "platform/host.h"
+#include "support/host_probe.h"
 #include "platform/message_box_drawing.h"
 #include "platform/message_boxes_sdl.h"
 
@@ -157,7 +158,7 @@ TEST_P(MessageBoxAnswers, OverTheGameWindowAndItsPictureComesBack) {
                  "\xe3\x82\xb2\xe3\x83\xbc\xe3\x83\xa0\xe3\x82\x92\xe7\xb5\x82\xe4\xba\x86\xe3\x81\x97\xe3\x81\xbe"
                  "\xe3\x81\x99\xe3\x80\x82\n");
   for (const BoxRect& r : {l.box, l.buttons.front().rect})
-    EXPECT_EQ(host.TexturePixel(r.x + r.w / 2, r.y + r.h / 2), kGame) << "the game's picture is back";
+    EXPECT_EQ(platform::HostProbe::TexturePixel(host, r.x + r.w / 2, r.y + r.h / 2), kGame) << "the game's picture is back";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,6 +20,7 @@
 #include "support/fake_messages.h"
 #include "support/fake_optical.h"
 #include "support/fake_sound.h"
+#include "support/host_probe.h"
 #include "support/picture_writer.h"
 #include "support/scenario_assembler.h"
 #include "support/sdl_events.h"
@@ -70,7 +71,7 @@ class E2EReadingTest : public ::testing::Test {
   uint64_t TextAreaSum() {
     uint64_t sum = 0;
     for (int y = kTextTop; y < kTextBottom; ++y)
-      for (int x = kTextLeft; x < kTextRight; ++x) sum = sum * 31 + host.TexturePixel(x, y);
+      for (int x = kTextLeft; x < kTextRight; ++x) sum = sum * 31 + platform::HostProbe::TexturePixel(host, x, y);
     return sum;
   }
   // Frames until the player waits at a page end; the number of distinct pictures of the text
@@ -87,7 +88,7 @@ class E2EReadingTest : public ::testing::Test {
     }
     return -1;
   }
-  void Click(int x, int y) { testsupport::PushSdlClick(host.SdlWindow(), x, y); }
+  void Click(int x, int y) { testsupport::PushSdlClick(platform::HostProbe::Window(host), x, y); }
 
   // あいうえお and かきくけこさしすせそ
   static inline const std::string kLine1 = "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8";
@@ -124,7 +125,7 @@ TEST_F(E2EReadingTest, LineIsTypedOverFramesAndAClickBringsTheNext) {
   const int typed1 = TypeUntilPageWait();
   ASSERT_GT(typed1, 2) << "the first line is typed over several frames";
   EXPECT_EQ(form->FPlayer->TextId, 1u);
-  EXPECT_EQ(host.TexturePixel(10, kWinTop + 10), 0x000060u);  // the window's frame is shown
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 10, kWinTop + 10), 0x000060u);  // the window's frame is shown
   const uint64_t page1 = TextAreaSum();
 
   // Without a click the page wait stays.

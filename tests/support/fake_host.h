@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/window.h"
 
 class FakeHost : public platform::Window {
  public:
