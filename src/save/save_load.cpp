@@ -194,15 +194,17 @@ void TScnPlay::RestoreScriptMenu(const std::string& name, bool active, int32_t x
   ScriptMenu = std::move(menu);
 }
 
-// Each window page: its frame, then its stored lines as they were
+// Each window page that was on the screen: its frame, then its stored lines as they were
 // typed (a speaker line in brackets, colour 9). A page whose wait has ended keeps its records
 // in the buffer up to the write position until new text begins: they are what the window
-// shows, and they are drawn while the page still counts no records.
+// shows, and they are drawn while the page still counts no records. A page not drawn (a menu
+// over the whole screen or a new scene took its window away) stays off until text begins.
 void TScnPlay::RestoreWindowPages() {
+  WindowDrawn = false;
   for (int32_t i = 0; Box && i < State.WindowCount; ++i) {
     tagWINPAGE& page = State.Pages[i];
     tagTXTLAYOUT* layout = PageLayout(&page);
-    if (!layout) continue;
+    if (!layout || !(page.Flags & tagWINPAGE::kDrawn)) continue;
     Box->TextColorIndex = 15;
     if (layout->WindowPicture) {
       Box->AlphaComposite(nullptr, Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
@@ -252,7 +254,8 @@ void TScnPlay::RestoreCurrentWindow() {
     return;
   }
   Frameless = false;
-  WindowShown = true;
+  WindowShown = (CurrentPage->Flags & tagWINPAGE::kDrawn) != 0;
+  if (!WindowShown) return;
   const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
   // The layout's plate as the speaker record left it: a bracketed name was shown as text.
   const bool bracketed = speaker.compare(0, 2, "\x81\x79") == 0;

@@ -298,6 +298,30 @@ TEST_F(SaveTest, TheOpenScriptMenuIsSavedAndOpenedAgainActiveOrNot) {
   EXPECT_TRUE(std::all_of(g.end() - 76, g.end(), [](uint8_t b) { return b == 0; }));
 }
 
+// A menu over the whole screen takes the message window away; a load opens the menu again
+// and leaves the window off, as it was, until text begins.
+TEST_F(SaveTest, AWindowThatAWholeScreenMenuTookAwayStaysOffAfterALoad) {
+  testsupport::MbfOptions options;
+  options.base = SolidBM(800, 600, 0, 0, 0x405060);
+  Data({{"Data", "Shelf.mbf", testsupport::WriteMBF({{"N_Go", SolidBM(10, 10, 300, 300, 0xC00000)}}, options)}});
+  testsupport::ScenarioAssembler a;
+  a.TextId(1).Text("hi").DotText(20, "Shelf.mbf").Dot(DotChoiceWait).Label("Go").Flag('+', 1).Wait(0);
+  Start(a);
+  for (int i = 0; i < 200 && player.Mode != PlayChoice; ++i) player.Step(false);
+  ASSERT_EQ(player.Mode, PlayChoice);
+  ASSERT_EQ(player.State.WindowCount, 1);
+  EXPECT_EQ(At(100, 20), 0x405060u);  // the menu's background where the window was
+  player.SaveGame(savePath);
+
+  QuickLoad(player, savePath);
+  ASSERT_NE(player.ScriptMenu, nullptr);
+  EXPECT_FALSE(player.WindowShown);
+  EXPECT_EQ(At(100, 20), 0x405060u);
+  EXPECT_EQ(At(305, 305), 0xC00000u);
+  ClickAt(player, 305, 305);
+  EXPECT_EQ(player.Flags[1], 1);
+}
+
 TEST_F(SaveTest, AnimatedButtonsPartsAndPreloadedSetsComeBackAfterAQuickLoad) {
   // "Star": an animated button over cell "a" (100, 100); "Fly": a part animation file; "Pics": a
   // preloaded set with a picture part at (400, 300).
