@@ -495,6 +495,9 @@ class TScnPlay {
   void ReloadPartSets();
   void ReloadSet(const std::string& name);  // "<name>.mbf" preloaded when the compositor lacks the set
   void RestoreButtons();
+  void RestoreScriptMenu2();
+  void RestoreMenuScene();
+  void RestoreTextId();
   std::vector<uint8_t> SaveImage;  // the last file saved or loaded
   std::string ScriptMenuName;      // the name '.20' gave the first script menu
 

@@ -254,6 +254,7 @@ void TScnPlay::RedrawWindows() {
         off += length;
       }
     };
+    page.Flags |= tagWINPAGE::kDrawn;  // on the screen again, as a load must show it
     if (!layout->WindowPicture) {
       Box->DrawUnitHalf(nullptr, Bg, 0, 0);
       Box->CopyUnit(Msg, nullptr);

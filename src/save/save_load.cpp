@@ -50,6 +50,27 @@ std::string Field(const char* field, size_t size) {
   return platform::FieldString(field, size);
 }
 
+// Calls `each(position, length)` for the records of a file from its start up to `end`, as the
+// interpreter reads them; a length 0 or a record cut off by the end of the file stops it.
+template <class F>
+void ForEachRecord(const uint8_t* file, size_t size, size_t end, F&& each) {
+  for (size_t pos = 0; pos < end && pos < size;) {
+    const size_t length = file[pos];
+    if (length == 0 || length > size - pos) return;
+    if (!each(pos, length)) return;
+    pos += length;
+  }
+}
+
+bool IsDot(const uint8_t* record, size_t length, uint8_t sub) {
+  return length >= 3 && int8_t(record[1]) == ScnCommand::Dot && record[2] == sub;
+}
+
+// The name argument of a '.' record.
+std::string DotName(const uint8_t* record, size_t length) {
+  return std::string(reinterpret_cast<const char*>(record + 3), strnlen(reinterpret_cast<const char*>(record + 3), length - 3));
+}
+
 }  // namespace
 
 bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>& beforeReplace) {
@@ -121,6 +142,7 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   LoadCursors();
 
   RestoreLayers();
+  RestoreMenuScene();
   const uint8_t* menu = img + save::kCallStackOffset + depth * save::kPlaceRecordSize;
   std::string menuName;
   save::FieldText(menu, save::kMenuNameSize, menuName);
@@ -130,9 +152,13 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   RestoreCurrentWindow();
   if (auto f = OnFileChange) f(ScenarioName);
   if (Box && Work) Box->CopyUnit(Work, nullptr);
+  // Behind an open script menu lies the scene without it, as '.20' left it, for '.21' to show.
+  if (Box && Work && Bg && ScriptMenu) Box->CopyUnit(Work, Bg);
   ReloadPartSets();
   DrawRecordedParts();
   RestoreButtons();
+  RestoreScriptMenu2();
+  RestoreTextId();
   // What the wait icons erase themselves from: the loaded screen, not one of the game before.
   if (Box && Msg) Box->CopyUnit(Msg, nullptr);
 
@@ -226,6 +252,8 @@ void TScnPlay::RestoreWindowPages() {
                        strnlen(reinterpret_cast<const char*>(page.Buffer + off + 2), length - 2));
       const bool speaker = int8_t(page.Buffer[off + 1]) == ScnCommand::Speaker;
       if (speaker) text = "\x81\x79" + text + "\x81\x7a";  // 【name】
+      // A pause in the line ("/l") was typed past: the line is shown whole, as it was typed.
+      for (size_t at = text.find("/l"); at != std::string::npos; at = text.find("/l", at)) text.erase(at, 2);
       Box->BeginText(layout, k, text.c_str());
       layout->MainColor = speaker ? 9 : 15;
       DrawTextLine(layout, text.c_str());
@@ -315,4 +343,97 @@ void TScnPlay::ReloadNamePlates() {
   const tagWINPAGE& page = State.Pages[State.CurrentWindow];
   const std::string speaker = PageText(page.SpeakerName, sizeof page.SpeakerName);
   if (!speaker.empty() && speaker.compare(0, 2, "\x81\x79") != 0) ReloadSet("NAMES");
+}
+
+// The text id of the page on the screen, which the save does not store: the last text-id
+// record before the place in the file of the page's first stored record (a jump may have
+// brought the page from anywhere in the file), or before the read position when the page holds
+// none. Its read mark tells whether the text was read, as when it was reached.
+void TScnPlay::RestoreTextId() {
+  auto lastIdBefore = [](const uint8_t* file, size_t size, size_t end) {
+    uint32_t id = 0;
+    ForEachRecord(file, size, end, [&](size_t pos, size_t length) {
+      if (length >= 6 && int8_t(file[pos + 1]) == ScnCommand::TextId) id = GetU32(file + pos + 2);
+      return true;
+    });
+    return id;
+  };
+  const tagWINPAGE* page = State.WindowCount > 0 ? &State.Pages[State.CurrentWindow] : nullptr;
+  const size_t first = page && page->WritePos > 0 ? page->Buffer[0] : 0;
+  const bool stored = first >= 2 && first <= std::min<size_t>(page->WritePos, tagWINPAGE::kBufferSize);
+  // Where the page's first record lies in a file; the file's size when it is not there.
+  auto pageAt = [&](const uint8_t* file, size_t size) {
+    size_t at = size;
+    if (stored)
+      ForEachRecord(file, size, size, [&](size_t pos, size_t length) {
+        if (length != first || std::memcmp(file + pos, page->Buffer, length) != 0) return true;
+        at = pos;
+        return false;
+      });
+    return at;
+  };
+  uint32_t id = 0;
+  const size_t here = pageAt(Buffer.get(), FileBytes);
+  bool found = here < FileBytes;
+  if (found) id = lastIdBefore(Buffer.get(), FileBytes, here);
+  // A page typed before a call: in the file of a caller, the newest first.
+  for (auto frame = CallStack.rbegin(); stored && !found && frame != CallStack.rend(); ++frame) {
+    std::vector<uint8_t> data;
+    int32_t index = 0;
+    if (!ReadScenarioEntry(frame->FileName, data, index)) continue;
+    const size_t at = pageAt(data.data(), data.size());
+    if (at >= data.size()) continue;
+    id = lastIdBefore(data.data(), data.size(), at);
+    found = true;
+  }
+  if (!found) id = lastIdBefore(Buffer.get(), FileBytes, ReadPos);
+  TextId = id;
+  TextRead = (id >> 3) < kReadMarkSize && (ReadMarks[id >> 3] & (1u << (id & 7))) != 0;
+}
+
+// The second script menu, which the save does not store: the one that a '.22' record before
+// the read position opened and no '.23' closed, opened again over the restored scene, so that
+// a game saved at its choice can be chosen on.
+void TScnPlay::RestoreScriptMenu2() {
+  std::string name;
+  const uint8_t* file = Buffer.get();
+  ForEachRecord(file, FileBytes, ReadPos, [&](size_t pos, size_t length) {
+    if (IsDot(file + pos, length, DotOpenMenu2))
+      name = DotName(file + pos, length);
+    else if (IsDot(file + pos, length, DotCloseMenu2))
+      name.clear();
+    return true;
+  });
+  if (name.empty()) return;
+  OpenScriptMenu2(name);
+  if (ScriptMenu2) ScriptMenu2->Draw();
+}
+
+// A menu over the whole screen leaves its picture behind as the scene when '.21' closes it,
+// until the next picture or transition; the save holds only the layers under it. The menu that
+// the last '.20' before the read position opened is found in the file, and when '.21' closed
+// it with no scene since, its picture is the scene again.
+void TScnPlay::RestoreMenuScene() {
+  std::string name;
+  bool closed = false;
+  const uint8_t* file = Buffer.get();
+  ForEachRecord(file, FileBytes, ReadPos, [&](size_t pos, size_t length) {
+    const uint8_t* r = file + pos;
+    if (IsDot(r, length, DotOpenMenu)) {
+      name = DotName(r, length);
+      closed = false;
+    } else if (IsDot(r, length, DotCloseMenu)) {
+      closed = !name.empty();
+    } else if (length >= 2 && (int8_t(r[1]) == ScnCommand::Layer || int8_t(r[1]) == ScnCommand::Transition)) {
+      name.clear();
+      closed = false;
+    }
+    return true;
+  });
+  if (!closed || !Box || !Bg) return;
+  Owned<TMenuMan> menu = LoadMenu("Data\\" + name);
+  TDIBUnit* back = menu ? menu->GetBackground() : nullptr;
+  if (!back || back->Width < Bg->Width || back->Height < Bg->Height) return;
+  Box->DrawUnit(Bg, back, back->X, back->Y);
+  Box->DrawUnit(nullptr, Bg, 0, 0);
 }

@@ -1,7 +1,7 @@
 // Saving and loading on the sample game, through the main routine and the real window: the
-// scenario is walked wait by wait (pages, click stops, timers) up to its first choice; at a wait
-// the game is saved, moved on to the next wait and loaded again, and the screen unit must be
-// what it was when the game was saved. Three ways in: the window menu's quick save and quick
+// scenario is walked wait by wait (pages, click stops, choices, script menus, timers, the corner
+// wait) to its end; at a wait the game is saved, moved on to the next wait and loaded again, and
+// the screen unit must be what it was when the game was saved. Three ways in: the window menu's quick save and quick
 // load, a slot of the save/load screen, and the title's continue after the program was closed
 // and started again.
 //
@@ -22,6 +22,23 @@
 //   step; the screen is compared as the load drew it, before that step. The title's continue
 //   runs that step before the walk sees the screen: the restart walk does not save there.
 // - The window menu's quick-load item, which the first quick save of a run enables.
+// - The looks of a script menu's items that '.33' disabled or '.27' checked, and the parts '.41'
+//   drew onto it: the save holds the menu's name, whether it was active and the pointer, not the
+//   state of its items, so the load shows them as the menu file has them.
+// - What picture, cell-group and multi-cell buttons left on the screen when their choice was
+//   made: clearing the buttons does not erase them, they stay until the next scene, and no
+//   record holds them.
+// - A multi-cell button ('B', the pots): it has no save record, so a load does not bring it
+//   back; the walk moves on through the choice's other button.
+// - The window menu where the screen did not show it ('.25' and '.9' take it away, '.24' draws
+//   the window again without it): that is not in the save, and a load shows it with the window.
+// - The text of a page holding a captured link word ("[L"): the load draws the stored lines with
+//   the line drawer, which ends a line at its "[" (the rest of that line is missing: still to
+//   mend).
+// - The whole screen after a screen effect ('*': the negative, the flashes, the mosaic) until
+//   the next scene: the effect drew into the screen itself, which no record holds.
+// - The pointer is put back where it was at the save before each load: a load focuses the
+//   button under the pointer, and the click that moved the game on left it on a button.
 // - The speaker's plate of a page whose wait has ended: the text stays on the screen (and is
 //   drawn again from the page's buffer), but the page has forgotten its speaker.
 #include <gtest/gtest.h>
@@ -79,10 +96,10 @@ struct WaitAt {
   uint32_t text = 0;
   int32_t charPos = 0;
   bool operator==(const WaitAt&) const = default;
-  // What a load restores: the file, the record and the mode (the text id and the position in
-  // the line are not saved).
+  // What a load restores: the file, the record, the mode and the text id (the position in the
+  // line is not saved).
   friend bool SamePlace(const WaitAt& a, const WaitAt& b) {
-    return a.file == b.file && a.offset == b.offset && a.mode == b.mode;
+    return a.file == b.file && a.offset == b.offset && a.mode == b.mode && a.text == b.text;
   }
   std::string Describe() const {
     std::ostringstream s;
@@ -134,28 +151,22 @@ bool Close(const uint8_t* a, const uint8_t* b, int tolerance) {
   return true;
 }
 
-// Where a click lands on the first choice button or the first enabled script-menu item; false
-// when there is none and a plain click moves the game on.
-bool ChoicePoint(int& x, int& y) {
-  TScnPlay& p = *MainForm->FPlayer;
-  if (p.ScriptMenu) {
-    TMenuMan& m = *p.ScriptMenu;
-    for (int i = 0; i < m.ItemCount(); ++i) {
-      const TDIBUnit* n = m.GetNormalPicture(i);
-      if (!n || !m.IsItemEnabled(i)) continue;
-      x = n->X + n->Width / 2;
-      y = n->Y + n->Height / 2;
-      return true;
-    }
-  }
-  if (p.Mode != PlayChoice || p.ButtonList.empty()) return false;
-  tagSBUTTON& b = *p.ButtonList.front();
-  if (b.Kind == ButtonText || b.Kind == ButtonPicture) {
-    x = (b.Left + b.Right) / 2;
-    y = (b.Top + b.Bottom) / 2;
+// The first enabled item of a script menu not checked yet (a book read is checked, so the
+// shelf is read through to its way out); false when there is none.
+bool MenuPoint(const TMenuMan* menu, int& x, int& y) {
+  if (!menu) return false;
+  for (int i = 0; i < menu->ItemCount(); ++i) {
+    const TDIBUnit* n = menu->GetNormalPicture(i);
+    if (!n || !menu->IsItemEnabled(i) || menu->IsItemChecked(i)) continue;
+    x = n->X + n->Width / 2;
+    y = n->Y + n->Height / 2;
     return true;
   }
-  // Cell groups, animations and multi-cell buttons: the first point of the screen that hits it.
+  return false;
+}
+
+// The first point of the screen that hits an animated, cell-group or multi-cell button.
+bool HitPoint(const tagSBUTTON& b, int& x, int& y) {
   TDIBBox& box = *MainForm->FBox;
   for (int py = 0; py < box.ScreenHeight; py += 4)
     for (int px = 0; px < box.ScreenWidth; px += 4) {
@@ -170,6 +181,32 @@ bool ChoicePoint(int& x, int& y) {
       }
     }
   return false;
+}
+
+// Where a click lands on the first choice button or script-menu item to choose; false when there
+// is none and a plain click moves the game on.
+bool ChoicePoint(int& x, int& y) {
+  TScnPlay& p = *MainForm->FPlayer;
+  if (MenuPoint(p.ScriptMenu.get(), x, y) || MenuPoint(p.ScriptMenu2.get(), x, y)) return true;
+  if (p.Mode != PlayChoice || p.ButtonList.empty()) return false;
+  // A button a load brings back: one with a save record.
+  auto it = std::find_if(p.ButtonList.begin(), p.ButtonList.end(), [](const auto& b) { return b->Recorded; });
+  tagSBUTTON& b = it != p.ButtonList.end() ? **it : *p.ButtonList.front();
+  if (b.Kind == ButtonText || b.Kind == ButtonPicture) {
+    x = (b.Left + b.Right) / 2;
+    y = (b.Top + b.Bottom) / 2;
+    return true;
+  }
+  return HitPoint(b, x, y);
+}
+
+// The first animated button of a choice, not chosen yet.
+tagSBUTTON* AnimatedButton() {
+  TScnPlay& p = *MainForm->FPlayer;
+  if (p.Mode != PlayChoice || p.LastSelectedButton) return nullptr;
+  for (auto& b : p.ButtonList)
+    if (b->Kind == ButtonAnim && b->Anim) return b.get();
+  return nullptr;
 }
 
 // Quick save and load; a slot of the save/load screen; a quick save, the program closed, and the
@@ -207,8 +244,8 @@ class Walker {
   std::vector<std::string> failures;
   std::vector<WaitAt> walked;  // every wait met, in order
   int compared = 0;
-  int menuRecords = 0;
-  int choicesPassed = 0;  // choice waits walked through without a save  // saves made with a script menu open whose record named it
+  int menuRecords = 0;    // saves made with a script menu open whose record named it
+  int animChosen = 0;     // animated buttons of a loaded choice that a click chose
   bool finished = false;
 
   void AfterFrame(int frame) {
@@ -245,16 +282,15 @@ class Walker {
           Nudge(*w);
           return;
         }
-        walked.push_back(*w);
-        pending_ = pending_ || sampled_(base_ + int(walked.size()) - 1);
-        // The walk ends at the first choice: a loaded choice does not yet come back as it was
-        // shown (the focused button's look, the buttons of a whole-screen choice).
-        if (w->mode == PlayChoice) {
-          walked.pop_back();
+        // A restart for every wait: that walk ends at the first choice, to stay fast.
+        if (via_ == Via::Restart && w->mode == PlayChoice) {
           finished = true;
           window_->PushClose();
           return;
         }
+        walked.push_back(*w);
+        target_.reset();
+        pending_ = pending_ || sampled_(base_ + int(walked.size()) - 1);
         // A continue is compared after the step that ends a timer wait: the next wait is taken.
         if (!pending_ || (via_ == Via::Restart && w->mode == PlayTimerWait)) {
           MoveOn();
@@ -295,6 +331,11 @@ class Walker {
           Nudge(*w);
           return;
         }
+        window_->PushMove(pointerX_, pointerY_);
+        Enter(kLoad);
+        return;
+      }
+      case kLoad: {
         Load();
         if (advanceFrom_.mode == PlayTimerWait) {
           const auto now = Grab();
@@ -310,6 +351,7 @@ class Walker {
         if (!w) return;
         if (!SamePlace(*w, walked.back())) return Fail("loaded into " + w->Describe() + ", saved at " + walked.back().Describe());
         walked.back() = *w;  // the text id and line position as the load left them
+        MaskMenuItemStates();
         after_ = Grab();
         MarkChanges(after_, after_, Bpp(), mask_);
         Enter(kAfter);
@@ -325,6 +367,26 @@ class Walker {
             frame < stepStart_ + kStepFrames / 2)
           return;
         Compare(now);
+        if (tagSBUTTON* b = AnimatedButton()) {  // chosen as a reader clicks it
+          int x = 0, y = 0;
+          if (!HitPoint(*b, x, y)) return Fail("the animated button shows nowhere");
+          Click(x, y);
+          Enter(kChooseAnim);
+          return;
+        }
+        MoveOn();
+        return;
+      }
+      case kChooseAnim: {
+        TScnPlay& p = *MainForm->FPlayer;
+        tagSBUTTON* chosen = p.LastSelectedButton;
+        if (!chosen) {
+          if (frame >= lastClick_ + 3) Click(MainForm->FLastX, MainForm->FLastY);  // the press a load swallows
+          return;
+        }
+        if (chosen->Kind != ButtonAnim || !chosen->Anim || chosen->Anim->Sequence != 2)
+          return Fail("the animated button did not play its chosen sequence");
+        ++animChosen;
         MoveOn();
         return;
       }
@@ -335,7 +397,7 @@ class Walker {
   }
 
  private:
-  enum Phase { kTitle, kContinue, kArrive, kBefore, kAdvance, kAfterFirst, kAfter, kMoving };
+  enum Phase { kTitle, kContinue, kArrive, kBefore, kAdvance, kLoad, kAfterFirst, kAfter, kChooseAnim, kMoving };
 
   size_t Bpp() const { return size_t(MainForm->FBox->ScreenUnit->BytesPerPixel); }
 
@@ -355,13 +417,17 @@ class Walker {
     window_->PushClick(x, y);
     lastClick_ = frame_;
   }
-  // The action that moves the game on from the wait it is at; a timer wait ends by itself.
+  // The action that moves the game on from the wait it is at; a timer wait ends by itself. The
+  // point is taken when the wait is first met: a loaded menu has lost the checks of the books read.
   void MoveOnClick() {
     TScnPlay& p = *MainForm->FPlayer;
     if (p.Mode == PlayTimerWait) return;
-    int x = 400, y = 300;
-    ChoicePoint(x, y);
-    Click(x, y);
+    if (!target_) {
+      int x = 400, y = 300;
+      ChoicePoint(x, y);
+      target_ = {x, y};
+    }
+    Click(target_->first, target_->second);
   }
   // A click that did not move the game (the press a load swallows) is given again.
   void Nudge(const WaitAt& w) {
@@ -372,6 +438,34 @@ class Walker {
     MoveOnClick();
     Enter(kMoving);
     stepStart_ = frame_;
+  }
+
+  // Whether the screen saved shows the middle row of an opaque picture at its place.
+  bool ShowsPicture(const TDIBUnit* pic) const {
+    if (!pic || !pic->Pixels) return true;
+    const size_t bpp = Bpp(), width = size_t(MainForm->FBox->ScreenWidth);
+    const int y = pic->Height / 2;
+    for (int x = 0; x < pic->Width; ++x) {
+      const uint8_t* want = pic->ScanLine(y) + size_t(x) * size_t(pic->BytesPerPixel);
+      const size_t at = (size_t(pic->Y + y) * width + size_t(pic->X + x)) * bpp;
+      if (pic->BytesPerPixel == 4 && want[3] != 255) continue;
+      if (at + 3 > saved_.size() || std::memcmp(&saved_[at], want, 3) != 0) return false;
+    }
+    return true;
+  }
+
+  // Where a button that is not erased drew: its rectangle, or the blocks of the screen it hits.
+  static std::vector<tagRECT> Footprint(const tagSBUTTON& b) {
+    if (b.Kind == ButtonPicture) return {{b.Left, b.Top, b.Right, b.Bottom}};
+    std::vector<tagRECT> out;
+    TDIBBox& box = *MainForm->FBox;
+    for (int y = 0; y < box.ScreenHeight; y += 2)
+      for (int x = 0; x < box.ScreenWidth; x += 2) {
+        const bool hit = b.Kind == ButtonCellGroup ? box.HitTestGroup(b.Bal, 0, b.X, b.Y, x, y)
+                                                   : box.HitPartOfGroup(b.Bal, b.Left, x, y) >= 0;
+        if (hit) out.push_back({x - 2, y - 2, x + 3, y + 3});
+      }
+    return out;
   }
 
   // Marks the pixels of a rectangle of the screen as ones not compared.
@@ -394,7 +488,18 @@ class Walker {
   // next transition; no save holds frame animations.
   void TrackFrameAnimations() {
     const TScnPlay& p = *MainForm->FPlayer;
-    if (p.Mode == PlayTransition) frameAnimW_ = frameAnimH_ = 0;
+    if (p.Mode == PlayEffect) effectSince_ = true;
+    if (p.Mode == PlayTransition) {
+      effectSince_ = false;
+      frameAnimW_ = frameAnimH_ = 0;
+      leftBehind_.clear();
+    }
+    for (const auto& b : p.ButtonList) {
+      if (b->Kind == ButtonText || b->Kind == ButtonAnim) continue;  // erased with their choice
+      const std::string key = std::to_string(b->Kind) + b->Name + "@" + std::to_string(b->X) + "," + std::to_string(b->Y);
+      if (std::any_of(leftBehind_.begin(), leftBehind_.end(), [&](const auto& l) { return l.first == key; })) continue;
+      leftBehind_.push_back({key, Footprint(*b)});
+    }
     if (p.Mode != PlayFrameAnimation) return;
     frameAnimW_ = std::max(frameAnimW_, p.FrameAnimHeader.Width);
     frameAnimH_ = std::max(frameAnimH_, p.FrameAnimHeader.Height);
@@ -430,6 +535,29 @@ class Walker {
 
   void Save() {
     TScnPlay& p = *MainForm->FPlayer;
+    if (effectSince_) MaskRect(0, 0, MainForm->FBox->ScreenWidth, MainForm->FBox->ScreenHeight);
+    if (const tagWINPAGE* page = p.CurrentPage; page && p.Layout) {
+      const std::string buffer(reinterpret_cast<const char*>(page->Buffer), std::min<size_t>(page->WritePos, sizeof page->Buffer));
+      const tagRECT& r = p.Layout->TextRect;
+      if (buffer.find("[L") != std::string::npos) MaskRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    if (MainForm->FWinMenu && !ShowsPicture(MainForm->FWinMenu->GetNormalPicture(0)))
+      for (int i = 0; i < MainForm->FWinMenu->ItemCount(); ++i)
+        if (const TDIBUnit* item = MainForm->FWinMenu->GetNormalPicture(i)) MaskRect(item->X, item->Y, item->Width, item->Height);
+    // Buttons of an earlier choice, and the multi-cell buttons of this one.
+    for (const auto& [key, rects] : leftBehind_) {
+      const bool live = std::any_of(p.ButtonList.begin(), p.ButtonList.end(), [&](const auto& b) {
+        return b->Kind != ButtonMultiCell && key == std::to_string(b->Kind) + b->Name + "@" + std::to_string(b->X) + "," + std::to_string(b->Y);
+      });
+      if (!live)
+        for (const tagRECT& r : rects) MaskRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    pointerX_ = MainForm->FLastX;
+    pointerY_ = MainForm->FLastY;
+    menuItems_.clear();
+    if (p.ScriptMenu)
+      for (int i = 0; i < p.ScriptMenu->ItemCount(); ++i)
+        menuItems_.push_back({p.ScriptMenu->IsItemEnabled(i), p.ScriptMenu->IsItemChecked(i)});
     MaskTranslucentFace();
     MaskForgottenPlate();
     near_.clear();
@@ -461,6 +589,18 @@ class Walker {
     const std::string stored(rec, strnlen(rec, save::kMenuNameSize));
     if (stored != menuName) Fail("menu record \"" + stored + "\", open menu \"" + menuName + "\"");
     else if (!menuName.empty()) ++menuRecords;
+  }
+
+  // The items of the reopened script menu whose state differs from the one saved, and its parts.
+  void MaskMenuItemStates() {
+    const TMenuMan* m = MainForm->FPlayer->ScriptMenu.get();
+    if (!m) return;
+    for (int i = 0; i < m->ItemCount() && size_t(i) < menuItems_.size(); ++i) {
+      const TDIBUnit* n = m->GetNormalPicture(i);
+      if (n && menuItems_[size_t(i)] != std::pair<bool, bool>{m->IsItemEnabled(i), m->IsItemChecked(i)})
+        MaskRect(n->X, n->Y, n->Width, n->Height);
+    }
+    for (int i = 0; const TDIBUnit* part = m->GetPartPicture(i); ++i) MaskRect(part->X, part->Y, part->Width, part->Height);
   }
 
   void Load() {
@@ -514,6 +654,12 @@ class Walker {
   WaitAt advanceFrom_;
   std::vector<uint8_t> saved_, after_, mask_;
   int32_t frameAnimW_ = 0, frameAnimH_ = 0;
+  int32_t pointerX_ = 0, pointerY_ = 0;                // the pointer at the save
+  bool effectSince_ = false;                           // a screen effect since the last scene
+  std::optional<std::pair<int, int>> target_;          // where the click that moves on lands
+  // Buttons that leave their drawing behind, met since the last scene, with where they drew.
+  std::vector<std::pair<std::string, std::vector<tagRECT>>> leftBehind_;
+  std::vector<std::pair<bool, bool>> menuItems_;      // enabled and checked items of the menu saved
   std::vector<size_t> near_;  // pixels of the plate text in its own colour, in order
 };
 
@@ -536,8 +682,10 @@ TEST_F(SampleGameRun, QuickSaveAdvanceQuickLoadAtEveryWaitShowsTheSavedScreen) {
   ScriptedWindow window(host);
   Walker walker(window, Via::Quick, [](int) { return true; });
   Walk(root, walker, window, host);
-  EXPECT_GE(walker.walked.size(), 8u);
+  EXPECT_GE(walker.walked.size(), 60u);
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
+  EXPECT_GE(walker.menuRecords, 3);  // the bookshelf, at each of its three visits
+  EXPECT_EQ(walker.animChosen, 1);   // the bud of the back room
 }
 
 // Into a slot and back through the save/load screen, at every wait.

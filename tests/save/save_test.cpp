@@ -322,6 +322,50 @@ TEST_F(SaveTest, AWindowThatAWholeScreenMenuTookAwayStaysOffAfterALoad) {
   EXPECT_EQ(player.Flags[1], 1);
 }
 
+// The save holds no text id: it is the one in front of the page's text in the file, which a
+// jump may have brought from a place before later text ids.
+TEST_F(SaveTest, TheTextIdOfThePageOnTheScreenComesBackWithItsReadMark) {
+  testsupport::ScenarioAssembler a;
+  a.Jump("B")
+      .Label("A").TextId(3).Text("three").Jump("C")
+      .Label("B").TextId(4).Text("four").Jump("A")
+      .Label("C").Dot(DotChoiceWait).Wait(0);
+  Start(a);
+  for (int i = 0; i < 200 && player.Mode != PlayChoice; ++i) player.Step(false);
+  ASSERT_EQ(player.Mode, PlayChoice);
+  ASSERT_EQ(player.TextId, 3u);
+  player.SaveGame(savePath);
+  for (const bool read : {true, false}) {
+    if (!read) player.ReadMarks[0] = 0;
+    player.TextId = 0;
+    player.TextRead = !read;
+    QuickLoad(player, savePath);
+    EXPECT_EQ(player.TextId, 3u);
+    EXPECT_EQ(player.TextRead, read);
+  }
+}
+
+// The save does not hold the second script menu; the '.22' that opened it and no '.23' closed
+// lies before the read position, and the load opens it again, so that it can be chosen on.
+TEST_F(SaveTest, TheSecondScriptMenuOpenAtTheSaveIsOpenedAgain) {
+  Data({{"", "Two.mbf", testsupport::WriteMBF({{"N_Go", SolidBM(10, 10, 30, 40, 0xC00000)}})},
+        {"", "Old.mbf", testsupport::WriteMBF({{"N_Old", SolidBM(10, 10, 60, 40, 0x00C000)}})}});
+  testsupport::ScenarioAssembler a;
+  a.DotText(DotOpenMenu2, "Old.mbf").Dot(DotCloseMenu2).DotText(DotOpenMenu2, "Two.mbf").Dot(DotChoiceWait)
+      .Label("Go").Dot(DotCloseMenu2).Flag('+', 1).Wait(0);
+  Start(a);
+  RunToChoice();
+  player.SaveGame(savePath);
+  QuickLoad(player, savePath);
+  ASSERT_NE(player.ScriptMenu2, nullptr);
+  EXPECT_EQ(player.ScriptMenu2->Path, "Two.mbf");
+  EXPECT_EQ(At(35, 45), 0xC00000u);
+  EXPECT_NE(At(65, 45), 0x00C000u);  // the menu closed before it stays closed
+  ClickAt(player, 35, 45);
+  EXPECT_EQ(player.Flags[1], 1);
+  EXPECT_EQ(player.ScriptMenu2, nullptr);
+}
+
 TEST_F(SaveTest, AnimatedButtonsPartsAndPreloadedSetsComeBackAfterAQuickLoad) {
   // "Star": an animated button over cell "a" (100, 100); "Fly": a part animation file; "Pics": a
   // preloaded set with a picture part at (400, 300).

@@ -72,6 +72,7 @@ TEST_F(ShellMenusTest, QuickSaveAndQuickLoad) {
   ASSERT_TRUE(p.Running);
   ASSERT_EQ(p.Flags[1], 1);
   p.WindowShown = true;  // as when the game's message window is up
+  p.State.Pages[p.State.CurrentWindow].Flags |= tagWINPAGE::kDrawn;
   f.FWinMenu->SetActive(true);
   f.FWinMenu->Draw();
   ASSERT_FALSE(f.FWinMenu->IsItemEnabled(wcQuickLoad));
