@@ -23,15 +23,6 @@ constexpr int32_t kMosaicFrames = 30;
 constexpr int32_t kStripWidth = 16;
 constexpr int32_t kStrips = 15;
 
-tagRECT Area(int32_t x, int32_t y, int32_t w, int32_t h) {
-  tagRECT r;
-  r.left = x;
-  r.top = y;
-  r.right = w;
-  r.bottom = h;
-  return r;
-}
-
 }  // namespace
 
 // '*' [i16 effect number].
@@ -130,7 +121,7 @@ void TScnPlay::DrawRevealStrips() {
   for (int32_t k = 0; k < kStrips; ++k) {
     const int32_t column = RevealPos + kStripWidth * k;
     if (column >= pic->Width) break;
-    Box->CopyRect(nullptr, pic->X + column, pic->Y, pic, Area(column, 0, kStripWidth - k, pic->Height));
+    Box->CopyRect(nullptr, pic->X + column, pic->Y, pic, tagRECT{column, 0, kStripWidth - k, pic->Height});
   }
   Dirty = true;
   RevealPos += kStripWidth;

@@ -15,16 +15,6 @@ bool IsColour(const TDIBUnit* u) {
   return u && u->Pixels && u->Width > 0 && u->Height > 0 && (u->BytesPerPixel == 3 || u->BytesPerPixel == 4);
 }
 
-// A rectangle for CopyRect: x, y, width, height.
-tagRECT Area(int32_t x, int32_t y, int32_t w, int32_t h) {
-  tagRECT r;
-  r.left = x;
-  r.top = y;
-  r.right = w;
-  r.bottom = h;
-  return r;
-}
-
 // Row offsets of the random rows: -16 to 15, fresh from rand for each transition.
 void FillRowShift(int32_t* table, int32_t n) {
   for (int32_t i = 0; i < n; ++i) table[i] = std::rand() % 32 - 16;
@@ -148,7 +138,7 @@ void SetUpSoftRule(TScnPlay& p, bool fast) { Run(p, -256, 255, fast ? 64 : 16); 
 
 // Copies a rectangle of "Work" to the same place on the screen.
 void CopyFromWork(TScnPlay& p, int32_t x, int32_t y, int32_t w, int32_t h) {
-  p.Box->CopyRect(nullptr, x, y, p.Work, Area(x, y, w, h));
+  p.Box->CopyRect(nullptr, x, y, p.Work, tagRECT{x, y, w, h});
 }
 
 // Adds the step: true when the running value has reached the target in the step's direction
