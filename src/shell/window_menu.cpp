@@ -11,7 +11,16 @@ constexpr char kQuickSave[] = "Saves\\Zarel20.Sav";
 void TMainForm::WinMenuSelect(TMenuMan*, int32_t index) {
   switch (index) {
     case wcBacklog: OpenBacklogFromMenu(); break;
-    case wcSkip: FPlayer->SetSkip(FWinMenu->IsItemChecked(wcSkip)); break;
+    case wcSkip:
+      FPlayer->SetSkip(FWinMenu->IsItemChecked(wcSkip));
+      // Skipping may be refused (unread text while only read text is skipped): the item then
+      // goes back to its unchecked look rather than show a skip that does not run.
+      if (FWinMenu->IsItemChecked(wcSkip) != FPlayer->SkipOn) {
+        FWinMenu->SetItemChecked(wcSkip, FPlayer->SkipOn);
+        FWinMenu->Draw();
+        RequestRedraw();
+      }
+      break;
     case wcAuto:
       FPlayer->SetAutoMode(FWinMenu->IsItemChecked(wcAuto));
       FWinMenu->Draw();

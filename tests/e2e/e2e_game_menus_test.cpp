@@ -292,4 +292,48 @@ TEST_F(SampleGameRun, WindowMenuVoiceAutoSkipAndSystemMenu) {
   EXPECT_TRUE(sysMenuClosed);
 }
 
+// With skipping set to text already read, the skip item clicked on the first page (never read)
+// turns nothing on, and its mark and look stay those of skipping off.
+TEST_F(SampleGameRun, SkipItemOnUnreadTextStaysUnchecked) {
+  Program run(root);
+  StepScript s(run.window, 2000);
+  TMainForm*& f = MainForm;
+  auto item = [&] {
+    const TDIBUnit* n = f->FWinMenu->GetNormalPicture(wcSkip);
+    return e2e::Digest(run.host, n->X, n->Y, n->X + n->Width, n->Y + n->Height);
+  };
+  uint64_t before = 0, after = 0;
+  uint32_t id = 0, idAfter = 0;
+  size_t offset = 0, offsetAfter = 0;
+  bool checked = true, skipOn = true;
+  auto settings = [&] { return f->FMode == smSettings && f->FSettingsMenu; };
+  s.Once("title: settings", Where::Title, [&] { s.ClickItem(f->FTitleMenu.get(), 3); });
+  s.Once("settings: skip read text only", settings, [&] { s.ClickItem(f->FSettingsMenu.get(), "skip_01"); });
+  s.Once("settings: close", [&] { return settings() && Where::P().SkipReadOnly; },
+         [&] { s.ClickItem(f->FSettingsMenu.get(), "select_01"); });
+  s.Once("title: start", Where::Title, [&] { s.ClickItem(f->FTitleMenu.get(), 0); });
+  s.Once("first page: pointer away", Where::Reading, [&] { run.window.PushMove(kSkyX, kSkyY); });
+  s.Once("window menu: skip", Where::Reading, [&] {
+    before = item();
+    id = Where::P().TextId;
+    offset = Where::P().ReadOffset();
+    s.ClickItem(f->FWinMenu.get(), wcSkip);
+  });
+  s.Once("pointer away again", Where::Playing, [&] { run.window.PushMove(kSkyX, kSkyY); });
+  s.Once("look", Where::Playing, [&] {
+    after = item();
+    checked = f->FWinMenu->IsItemChecked(wcSkip);
+    skipOn = Where::P().SkipOn;
+    idAfter = Where::P().TextId;
+    offsetAfter = Where::P().ReadOffset();
+  });
+  EXPECT_EQ(run.Run(), 0);
+  EXPECT_TRUE(s.Finished()) << "stopped before: " << s.Pending();
+  EXPECT_FALSE(skipOn);
+  EXPECT_FALSE(checked);
+  EXPECT_EQ(after, before) << "the skip item shows another look";
+  EXPECT_EQ(idAfter, id);
+  EXPECT_EQ(offsetAfter, offset);
+}
+
 }  // namespace
