@@ -115,6 +115,10 @@ void TScnPlay::DrawWindowExtras() {
   } else if (!layout->NamePlateText.empty()) {
     tagTXTLAYOUT* nameLayout = Box->FindLayout(layout->Name + kNameSuffix);
     if (nameLayout && !nameLayout->WindowPicture) {
+      // Drawn at every typing step: over what lies under it, never over its own last drawing.
+      const tagRECT& r = nameLayout->TextRect;
+      if (ComposeUnderWindow(PlateTextBack, layout, {r.left, r.top, r.right - r.left, r.bottom - r.top}))
+        Box->DrawUnit(nullptr, PlateTextBack.get(), r.left, r.top);
       Box->BeginText(nameLayout, 0, layout->NamePlateText.c_str());
       nameLayout->MainColor = 6;
       Box->DrawLayoutText(nullptr, nameLayout);
@@ -127,21 +131,29 @@ void TScnPlay::DrawWindowExtras() {
 
 void TScnPlay::DrawFace(tagTXTLAYOUT* layout, TDIBUnit* face) {
   if (!face->Pixels || face->Width <= 0 || face->Height <= 0) return;
-  if (!Bg || face->X < 0 || face->Y < 0 || face->X + face->Width > Bg->Width || face->Y + face->Height > Bg->Height) {
+  // The face is drawn at every typing step: a translucent one must be composed over the scene
+  // and the window, never over its own last drawing.
+  if (!ComposeUnderWindow(FaceBack, layout, {face->X, face->Y, face->Width, face->Height})) {
     Box->DrawUnit(nullptr, face, face->X, face->Y);  // partly off the scene: nothing to compose over
     return;
   }
-  // The face is drawn at every typing step: a translucent one must be composed over the scene
-  // and the window, never over its own last drawing.
-  if (!FaceBack || FaceBack->Width != face->Width || FaceBack->Height != face->Height) {
-    FaceBack = std::make_unique<TDIBUnit>();
-    FaceBack->Allocate(face->Width, face->Height, 24);
-  }
-  Box->CopyRect(FaceBack.get(), 0, 0, Bg, {face->X, face->Y, face->Width, face->Height});
-  if (!Frameless && layout->WindowPicture)
-    Box->DrawUnit(FaceBack.get(), layout->WindowPicture, layout->WindowX - face->X, layout->WindowY - face->Y);
   Box->DrawUnit(FaceBack.get(), face, 0, 0);
   Box->DrawUnit(nullptr, FaceBack.get(), face->X, face->Y);
+}
+
+// What lies under an area (x, y, width, height) of the screen while the window shows: the scene
+// with the window picture over it, into `back`. False when the area leaves the scene.
+bool TScnPlay::ComposeUnderWindow(std::unique_ptr<TDIBUnit>& back, tagTXTLAYOUT* layout, const tagRECT& area) {
+  const int32_t x = area.left, y = area.top, w = area.right, h = area.bottom;
+  if (!Bg || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > Bg->Width || y + h > Bg->Height) return false;
+  if (!back || back->Width != w || back->Height != h) {
+    back = std::make_unique<TDIBUnit>();
+    back->Allocate(w, h, 24);
+  }
+  Box->CopyRect(back.get(), 0, 0, Bg, area);
+  if (!Frameless && layout->WindowPicture)
+    Box->DrawUnit(back.get(), layout->WindowPicture, layout->WindowX - x, layout->WindowY - y);
+  return true;
 }
 
 void TScnPlay::RestoreSpeakerName(const std::string& name) {

@@ -406,6 +406,7 @@ class TScnPlay {
   void DrawWindowExtras();
   // A layout's face composed over what lies behind it: the window picture over "Bg".
   void DrawFace(tagTXTLAYOUT* layout, TDIBUnit* face);
+  bool ComposeUnderWindow(std::unique_ptr<TDIBUnit>& back, tagTXTLAYOUT* layout, const tagRECT& area);
   void RestoreSpeakerName(const std::string& name);
 
   // --- Work surfaces, layers and scene ---
@@ -676,6 +677,7 @@ class TScnPlay {
   TDIBUnit* Work = nullptr;
   TDIBUnit* Fade = nullptr;
   std::unique_ptr<TDIBUnit> FaceBack;  // what lies behind the face, made again for each drawing
+  std::unique_ptr<TDIBUnit> PlateTextBack;  // what lies behind the plate text, likewise
   TDIBUnit* LayerUnits[kLayerCount] = {};
   TDIBUnit* RuleMask = nullptr;
   // Sprite animations of the scene.

@@ -113,9 +113,23 @@ TEST_F(SpeakerTest, NamePlateTextWithoutTheSet) {
   EXPECT_EQ(layout->NamePlatePicture, nullptr);
   tagTXTLAYOUT* nameLayout = box.FindLayout(kEventName);
   ASSERT_NE(nameLayout, nullptr);
+  // The screen as the window's opening leaves it: the window over the scene.
+  box.AlphaComposite(nullptr, player->Bg, layout->WindowPicture, layout->WindowX, layout->WindowY);
   player->DrawWindowExtras();
   EXPECT_TRUE(Shows(nameLayout->TextRect, box.TextPalette[6]));
   EXPECT_FALSE(Shows(layout->TextRect, box.TextPalette[6]));
+  // Every typing step draws the text again: its blended pixels stay as the first step drew them.
+  const tagRECT& r = nameLayout->TextRect;
+  auto area = [&] {
+    std::vector<std::vector<int>> out;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x) out.push_back(Pixel(nullptr, x, y));
+    return out;
+  };
+  const auto first = area();
+  for (int step = 0; step < 5; ++step) player->DrawWindowExtras();
+  EXPECT_EQ(area(), first);
+  EXPECT_EQ(Pixel(nullptr, r.right - 1, r.bottom - 1), (std::vector<int>{90, 90, 90})) << "the window under the text";
 }
 
 TEST_F(SpeakerTest, FaceIsDrawnReplacedAndRemoved) {
