@@ -371,52 +371,133 @@ ZAREL_AVX512 void GlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* l
   }
 }
 
-// The five passes of an outlined glyph in one sweep over its rows: each vector of a row is loaded
-// once, takes the four outline passes and the glyph in their order, and is stored once. Row q of
-// the (count + 2) x (rows + 2) pixels takes glyph rows q - 2 (the pass one down), q - 1 (one
-// right, one left, the glyph) and q (one up); pixel p takes glyph columns p - 2 (one right),
-// p - 1 and p (one left). A glyph row is one vector of levels with lanes 62 and 63 empty, so the
-// columns -2 and -1 can wrap to them.
+// Two rows of up to 32 pixels as planes, one vector a channel: lanes 0-31 hold the pixels of the
+// upper row, lanes 32-63 those of the lower one. A row is read as up to 128 bytes in two vectors.
+struct PlanePatterns {
+  alignas(64) uint8_t gather[2][4][64];  // [size 3, 4][channel]: the byte of each lane's pixel in its row
+  alignas(64) uint8_t first[2][2][64];   // [size][vector of the row]: the lane of each byte of channel 0
+                                         // in the first plane or of channel 1 in the second (64 on)
+  alignas(64) uint8_t pixel[2][2][64];   // [size][vector of the row]: the lane of each byte
+  Mask channel2[2][2], channel3[2][2];   // the bytes of channels 2 and 3
+  // The glyph columns p - 2, p - 1 and p of each lane's pixel p, from the upper row's levels
+  // (lanes 0-31) or the lower row's (64 on); columns -2 and -1 wrap to the empty lanes 62 and 63.
+  alignas(64) uint8_t before[64], at[64], after[64];
+  PlanePatterns() {
+    for (int b = 0; b < 2; ++b) {
+      const int bytes = 3 + b;
+      for (int ch = 0; ch < 4; ++ch)
+        for (int j = 0; j < 64; ++j) gather[b][ch][j] = uint8_t(j % 32 * bytes + ch);
+      for (int o = 0; o < 2; ++o) {
+        channel2[b][o] = channel3[b][o] = 0;
+        for (int j = 0; j < 64; ++j) {
+          const int p = (64 * o + j) / bytes, ch = (64 * o + j) % bytes;
+          first[b][o][j] = uint8_t((p + (ch == 1 ? 64 : 0)) & 127);
+          pixel[b][o][j] = uint8_t(p & 63);
+          if (ch == 2) channel2[b][o] |= Mask(1) << j;
+          if (ch == 3) channel3[b][o] |= Mask(1) << j;
+        }
+      }
+    }
+    for (int j = 0; j < 64; ++j) {
+      const int p = j % 32, lower = j < 32 ? 0 : 64;
+      before[j] = uint8_t(lower + ((p - 2) & 63));
+      at[j] = uint8_t(lower + ((p - 1) & 63));
+      after[j] = uint8_t(lower + p);
+    }
+  }
+};
+
+const PlanePatterns kPlanes;
+
+// One glyph pass over the colour planes of 64 pixels with the levels lv: levels of 2 and more
+// blend in the colour whose parts tab holds per channel; written collects the pixels blended.
+ZAREL_AVX512 inline void PlanePass(__m512i* plane, Mask& written, __m512i lv, const __m512i* tab, __m512i rest) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF), c128 = _mm512_set1_epi16(128), c257 = _mm512_set1_epi16(257);
+  const Mask blend = _mm512_cmpge_epu8_mask(lv, _mm512_set1_epi8(2));
+  const __m512i kk = _mm512_min_epu8(lv, _mm512_set1_epi8(63));
+  const __m512i w = _mm512_permutexvar_epi8(kk, rest);
+  const __m512i we = _mm512_and_si512(w, lo), wo = _mm512_andnot_si512(lo, w);
+  for (int ch = 0; ch < 3; ++ch) {
+    const __m512i x = plane[ch];
+    const __m512i even =
+        _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(_mm512_and_si512(x, lo), we), c128), c257);
+    const __m512i odd =
+        _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, x), wo), c128), c257);
+    plane[ch] = _mm512_mask_add_epi8(x, blend, _mm512_permutexvar_epi8(kk, tab[ch]),
+                                     _mm512_or_si512(even, _mm512_slli_epi16(odd, 8)));
+  }
+  written |= blend;
+}
+
+// The levels of glyph row r, none outside the glyph.
+ZAREL_AVX512 inline __m512i GlyphRowOf(const uint8_t* levels, size_t pitch, int32_t count, int32_t rows, int32_t r) {
+  return r >= 0 && r < rows ? LoadN(levels + size_t(r) * pitch, size_t(count)) : _mm512_setzero_si512();
+}
+
+// The five passes of an outlined glyph in one sweep, two rows at a time: the rows' pixels are
+// split into colour planes, take the four outline passes and the glyph in their order, and are
+// put back. Region row q takes glyph rows q - 2 (the pass one down), q - 1 (one right, one left,
+// the glyph) and q (one up); pixel p takes glyph columns p - 2 (one right), p - 1 and p (one
+// left). Glyphs up to 30 pixels wide, so that a row with the pixel around it fits 32 lanes;
+// wider ones take the five passes.
 ZAREL_AVX512 void OutlinedGlyphRows512(uint8_t* dst, ptrdiff_t dstStep, const uint8_t* levels, size_t pitch,
                                        int32_t count, int32_t rows, int32_t bytes, const uint8_t* outline,
                                        const uint8_t* colour, const uint8_t* edge, const TBlendTable& T) {
-  if (count > 62 || (bytes != 3 && bytes != 4))
+  if (count > 30 || (bytes != 3 && bytes != 4))
     return OutlinedGlyphPasses(GlyphRows512, dst, dstStep, levels, pitch, count, rows, bytes, outline, colour, edge,
                                T);
   if (count <= 0 || rows <= 0) return;
   const int b = bytes - 3;
   const __m512i alphas = GlyphAlphas(), rest = _mm512_sub_epi8(_mm512_set1_epi8(-1), alphas);
-  const GlyphColour line = GlyphColourOf(alphas, outline), ink = GlyphColourOf(alphas, colour);
-  const __m512i palette = EdgePalette(edge), one = _mm512_set1_epi8(1), zero = _mm512_setzero_si512();
+  const __m512i line[3] = {TableBytes(alphas, outline[0]), TableBytes(alphas, outline[1]),
+                           TableBytes(alphas, outline[2])};
+  const __m512i ink[3] = {TableBytes(alphas, colour[0]), TableBytes(alphas, colour[1]), TableBytes(alphas, colour[2])};
+  const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi8(1), half = _mm512_set1_epi8(32);
+  const __m512i before = Pattern(kPlanes.before), at = Pattern(kPlanes.at), after = Pattern(kPlanes.after);
   const size_t rowBytes = size_t(count + 2) * size_t(bytes);
-  const int vectors = int((rowBytes + 63) / 64);
-  __m512i before[4], at[4], after[4];  // glyph columns p - 2, p - 1 and p of each byte's pixel p
-  GlyphLanes lanes[4];
-  Mask inside[4];
-  for (int v = 0; v < vectors; ++v) {
-    after[v] = Pattern(kP.pixel[b][v]);
-    at[v] = _mm512_sub_epi8(after[v], one);
-    before[v] = _mm512_sub_epi8(at[v], one);
-    lanes[v] = GlyphLanesOf(kP.channel[b][v], palette);
-    inside[v] = First(rowBytes - 64 * size_t(v));
-  }
-  __m512i up2 = zero, up = zero, here = LoadN(levels, size_t(count));  // glyph rows q - 2, q - 1, q
-  for (int32_t q = 0; q < rows + 2; ++q) {
-    uint8_t* d = dst + q * dstStep;
-    for (int v = 0; v < vectors; ++v) {
-      __m512i x = _mm512_maskz_loadu_epi8(inside[v], d + 64 * v);
-      x = GlyphBlend(x, _mm512_permutexvar_epi8(before[v], up), line, lanes[v], rest);  // one right
-      x = GlyphBlend(x, _mm512_permutexvar_epi8(at[v], up2), line, lanes[v], rest);     // one down
-      x = GlyphBlend(x, _mm512_permutexvar_epi8(after[v], up), line, lanes[v], rest);   // one left
-      x = GlyphBlend(x, _mm512_permutexvar_epi8(at[v], here), line, lanes[v], rest);    // one up
-      const __m512i lv = _mm512_permutexvar_epi8(at[v], up);
-      x = GlyphBlend(x, lv, ink, lanes[v], rest);
-      if (edge) x = _mm512_mask_mov_epi8(x, _mm512_cmpeq_epi8_mask(lv, one), lanes[v].ring);
-      StoreN(d + 64 * v, inside[v], x);
+  const Mask inside[2] = {First(rowBytes), rowBytes > 64 ? First(rowBytes - 64) : 0};
+  const Mask lower = ~Mask(0) << 32;
+  __m512i g0 = zero, g1 = zero;  // glyph rows q - 2 .. q + 1
+  __m512i g2 = GlyphRowOf(levels, pitch, count, rows, 0), g3 = GlyphRowOf(levels, pitch, count, rows, 1);
+  const int32_t height = rows + 2;
+  for (int32_t q = 0; q < height; q += 2) {
+    uint8_t* const d[2] = {dst + q * dstStep, q + 1 < height ? dst + (q + 1) * dstStep : nullptr};
+    __m512i in[2][2];  // [row][vector]
+    for (int h = 0; h < 2; ++h)
+      for (int o = 0; o < 2; ++o) in[h][o] = d[h] && inside[o] ? _mm512_maskz_loadu_epi8(inside[o], d[h] + 64 * o) : zero;
+    __m512i plane[4];
+    for (int ch = 0; ch < bytes; ++ch) {
+      const __m512i idx = Pattern(kPlanes.gather[b][ch]);
+      plane[ch] = _mm512_mask_blend_epi8(lower, _mm512_permutex2var_epi8(in[0][0], idx, in[0][1]),
+                                         _mm512_permutex2var_epi8(in[1][0], idx, in[1][1]));
     }
-    up2 = up;
-    up = here;
-    here = q + 1 < rows ? LoadN(levels + size_t(q + 1) * pitch, size_t(count)) : zero;
+    Mask written = 0;
+    PlanePass(plane, written, _mm512_permutex2var_epi8(g1, before, g2), line, rest);  // one right
+    PlanePass(plane, written, _mm512_permutex2var_epi8(g0, at, g1), line, rest);      // one down
+    PlanePass(plane, written, _mm512_permutex2var_epi8(g1, after, g2), line, rest);   // one left
+    PlanePass(plane, written, _mm512_permutex2var_epi8(g2, at, g3), line, rest);      // one up
+    const __m512i lv = _mm512_permutex2var_epi8(g1, at, g2);
+    PlanePass(plane, written, lv, ink, rest);
+    if (edge) {
+      const Mask ring = _mm512_cmpeq_epi8_mask(lv, one);
+      for (int ch = 0; ch < 3; ++ch) plane[ch] = _mm512_mask_mov_epi8(plane[ch], ring, _mm512_set1_epi8(char(edge[ch])));
+      written |= ring;
+    }
+    if (bytes == 4) plane[3] = _mm512_mask_mov_epi8(plane[3], written, _mm512_set1_epi8(-1));
+    for (int h = 0; h < 2; ++h)
+      for (int o = 0; o < 2; ++o) {
+        if (!d[h] || !inside[o]) continue;
+        const __m512i shift = h ? half : zero;
+        const __m512i idx = _mm512_add_epi8(Pattern(kPlanes.pixel[b][o]), shift);
+        __m512i out = _mm512_permutex2var_epi8(plane[0], _mm512_add_epi8(Pattern(kPlanes.first[b][o]), shift), plane[1]);
+        out = _mm512_mask_permutexvar_epi8(out, kPlanes.channel2[b][o], idx, plane[2]);
+        if (bytes == 4) out = _mm512_mask_permutexvar_epi8(out, kPlanes.channel3[b][o], idx, plane[3]);
+        StoreN(d[h] + 64 * o, inside[o], out);
+      }
+    g0 = g2;
+    g1 = g3;
+    g2 = GlyphRowOf(levels, pitch, count, rows, q + 2);
+    g3 = GlyphRowOf(levels, pitch, count, rows, q + 3);
   }
 }
 

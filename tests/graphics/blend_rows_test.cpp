@@ -397,7 +397,7 @@ TEST_P(GlyphRows, ValuesAndRowEdges) {
 // other one with the edge colour (which only level 1 takes, whatever the colour).
 TEST_P(OutlinedGlyphRows, EveryPassMatchesExhaustively) {
   const auto& T = Table();
-  const int count = 62, rows = 5300;  // 65,720 centres
+  const int count = 30, rows = 11000;  // 66,000 centres; as wide as the vector forms draw in one sweep
   const int width = count + 2, height = rows + 2;
   const size_t pitch = 64;
   std::vector<uint8_t> levels(pitch * rows, 0);
