@@ -344,6 +344,7 @@ class TScnPlay {
   void StartTextLine(tagWINPAGE* page);
   void DrawTextRecord(tagTXTLAYOUT* layout);
   void DrawTextLine(tagTXTLAYOUT* layout, const char* text);
+  void DrawStoredLine(tagTXTLAYOUT* layout, const std::string& text);
   // A stored text line as typing shows it: without inline codes, ruby and link-word markup,
   // ruby words by their base characters.
   static std::string ShownText(const char* text);

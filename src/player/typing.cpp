@@ -346,6 +346,36 @@ void TScnPlay::DrawTextLine(tagTXTLAYOUT* layout, const char* text) {
   Dirty = true;
 }
 
+// A stored line drawn again: as the line drawer, with a captured link word ("[L" to "]") in the
+// link colour as typing drew it, and the text after the word drawn too.
+void TScnPlay::DrawStoredLine(tagTXTLAYOUT* layout, const std::string& text) {
+  if (!layout) return;
+  std::string run;
+  auto drawRun = [&] {
+    DrawTextLine(layout, run.c_str());
+    run.clear();
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsLead(c) && i + 1 < text.size()) {
+      run.append(text, i, 2);
+      ++i;
+    } else if (c == '/') {
+      break;
+    } else if (c == '[' && i + 1 < text.size() && text[i + 1] == 'L') {
+      drawRun();
+      layout->MainColor = kLinkColour;
+      ++i;
+    } else if (c == ']' && layout->MainColor == kLinkColour) {
+      drawRun();
+      layout->MainColor = kTextColour;
+    } else {
+      run += c;
+    }
+  }
+  drawRun();
+}
+
 std::string TScnPlay::ShownText(const char* t) {
   std::string out;
   size_t pos = 0;

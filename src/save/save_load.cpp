@@ -256,7 +256,7 @@ void TScnPlay::RestoreWindowPages() {
       for (size_t at = text.find("/l"); at != std::string::npos; at = text.find("/l", at)) text.erase(at, 2);
       Box->BeginText(layout, k, text.c_str());
       layout->MainColor = speaker ? 9 : 15;
-      DrawTextLine(layout, text.c_str());
+      DrawStoredLine(layout, text);
       layout->Text = nullptr;
       cursorX = layout->PenX;
       cursorY = layout->PenY;

@@ -32,9 +32,6 @@
 //   back; the walk moves on through the choice's other button.
 // - The window menu where the screen did not show it ('.25' and '.9' take it away, '.24' draws
 //   the window again without it): that is not in the save, and a load shows it with the window.
-// - The text of a page holding a captured link word ("[L"): the load draws the stored lines with
-//   the line drawer, which ends a line at its "[" (the rest of that line is missing: still to
-//   mend).
 // - The whole screen after a screen effect ('*': the negative, the flashes, the mosaic) until
 //   the next scene: the effect drew into the screen itself, which no record holds.
 // - The pointer is put back where it was at the save before each load: a load focuses the
@@ -536,11 +533,6 @@ class Walker {
   void Save() {
     TScnPlay& p = *MainForm->FPlayer;
     if (effectSince_) MaskRect(0, 0, MainForm->FBox->ScreenWidth, MainForm->FBox->ScreenHeight);
-    if (const tagWINPAGE* page = p.CurrentPage; page && p.Layout) {
-      const std::string buffer(reinterpret_cast<const char*>(page->Buffer), std::min<size_t>(page->WritePos, sizeof page->Buffer));
-      const tagRECT& r = p.Layout->TextRect;
-      if (buffer.find("[L") != std::string::npos) MaskRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
     if (MainForm->FWinMenu && !ShowsPicture(MainForm->FWinMenu->GetNormalPicture(0)))
       for (int i = 0; i < MainForm->FWinMenu->ItemCount(); ++i)
         if (const TDIBUnit* item = MainForm->FWinMenu->GetNormalPicture(i)) MaskRect(item->X, item->Y, item->Width, item->Height);

@@ -142,6 +142,28 @@ TEST_F(TypingDrawers, DrawTextLineDrawsOnlyDoubleByteCharactersUpToASlash) {
   }
 }
 
+TEST_F(TypingDrawers, AStoredLineDrawsItsLinkWordAndWhatFollows) {
+  Begin(Asm().Wait(0).End());
+  struct {
+    std::string text;
+    std::string drawn;
+    int colourAfter;
+  } cases[] = {
+      {kA + "[L" + kI + "]" + kU, kA + kI + kU, 15},
+      {kA + "[L" + kI, kA + kI, 5},  // the word runs to the end of the line
+      {kA + "/c" + "[L" + kI + "]", kA, 15},
+      {"\x83[L" + kI, "\x83[" + kI, 15},  // '[' as a second byte belongs to its character
+  };
+  for (const auto& c : cases) {
+    Drawn();
+    frameless->MainColor = 15;
+    box.BeginText(frameless, 0, c.text.c_str());
+    player.DrawStoredLine(frameless, c.text);
+    EXPECT_EQ(Drawn(), c.drawn) << c.text;
+    EXPECT_EQ(frameless->MainColor, c.colourAfter) << c.text;
+  }
+}
+
 TEST_F(TypingDrawers, FinishTypingDrawsTheRestOfTheLineAndKeepsTheSpeed) {
   Asm a;
   a.TextId(1).Text(kA + kI + "/c" + kU).Wait(0).End();
