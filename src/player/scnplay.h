@@ -238,6 +238,7 @@ class TScnPlay {
   // Whether the picture-archive entry was seen in layer 0; a missing entry is not.
   bool IsCgSeen(const std::string& name);
   void MarkTextId(uint32_t id);
+  bool IsTextIdRead(uint32_t id) const;
   // Items of the first script menu whose names are not seen pictures (scenario files) are disabled.
   void DisableUnseenCgItems();
   void DisableUnseenScenarioItems();

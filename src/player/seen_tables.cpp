@@ -58,13 +58,11 @@ void TScnPlay::DisableUnseenScenarioItems() {
 // covers read text only.
 void TScnPlay::MarkTextId(uint32_t id) {
   if ((id >> 3) >= kReadMarkSize) return;
-  uint8_t& byte = ReadMarks[id >> 3];
-  const uint8_t bit = uint8_t(1u << (id & 7));
-  if (byte & bit) {
-    TextRead = true;
-  } else {
-    TextRead = false;
-    if (SkipReadOnly && StartupLatch) SetSkip(false);
-  }
-  byte |= bit;
+  TextRead = IsTextIdRead(id);
+  if (!TextRead && SkipReadOnly && StartupLatch) SetSkip(false);
+  ReadMarks[id >> 3] |= uint8_t(1u << (id & 7));
+}
+
+bool TScnPlay::IsTextIdRead(uint32_t id) const {
+  return (id >> 3) < kReadMarkSize && (ReadMarks[id >> 3] & (1u << (id & 7))) != 0;
 }

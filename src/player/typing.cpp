@@ -347,7 +347,8 @@ void TScnPlay::DrawTextLine(tagTXTLAYOUT* layout, const char* text) {
 }
 
 // A stored line drawn again: as the line drawer, with a captured link word ("[L" to "]") in the
-// link colour as typing drew it, and the text after the word drawn too.
+// link colour as typing drew it and the text after the word drawn too; a pause ("/l") was typed
+// past, so the line goes on after it.
 void TScnPlay::DrawStoredLine(tagTXTLAYOUT* layout, const std::string& text) {
   if (!layout) return;
   std::string run;
@@ -359,6 +360,8 @@ void TScnPlay::DrawStoredLine(tagTXTLAYOUT* layout, const std::string& text) {
     const char c = text[i];
     if (IsLead(c) && i + 1 < text.size()) {
       run.append(text, i, 2);
+      ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == 'l') {
       ++i;
     } else if (c == '/') {
       break;

@@ -68,7 +68,7 @@ bool IsDot(const uint8_t* record, size_t length, uint8_t sub) {
 
 // The name argument of a '.' record.
 std::string DotName(const uint8_t* record, size_t length) {
-  return std::string(reinterpret_cast<const char*>(record + 3), strnlen(reinterpret_cast<const char*>(record + 3), length - 3));
+  return platform::FieldString(record + 3, length - 3);
 }
 
 }  // namespace
@@ -151,9 +151,8 @@ bool TScnPlay::LoadGame(const std::string& fileName, const std::function<void()>
   RestoreWindowPages();
   RestoreCurrentWindow();
   if (auto f = OnFileChange) f(ScenarioName);
-  if (Box && Work) Box->CopyUnit(Work, nullptr);
   // Behind an open script menu lies the scene without it, as '.20' left it, for '.21' to show.
-  if (Box && Work && Bg && ScriptMenu) Box->CopyUnit(Work, Bg);
+  if (Box && Work) Box->CopyUnit(Work, ScriptMenu && Bg ? Bg : nullptr);
   ReloadPartSets();
   DrawRecordedParts();
   RestoreButtons();
@@ -252,8 +251,6 @@ void TScnPlay::RestoreWindowPages() {
                        strnlen(reinterpret_cast<const char*>(page.Buffer + off + 2), length - 2));
       const bool speaker = int8_t(page.Buffer[off + 1]) == ScnCommand::Speaker;
       if (speaker) text = "\x81\x79" + text + "\x81\x7a";  // 【name】
-      // A pause in the line ("/l") was typed past: the line is shown whole, as it was typed.
-      for (size_t at = text.find("/l"); at != std::string::npos; at = text.find("/l", at)) text.erase(at, 2);
       Box->BeginText(layout, k, text.c_str());
       layout->MainColor = speaker ? 9 : 15;
       DrawStoredLine(layout, text);
@@ -388,7 +385,7 @@ void TScnPlay::RestoreTextId() {
   }
   if (!found) id = lastIdBefore(Buffer.get(), FileBytes, ReadPos);
   TextId = id;
-  TextRead = (id >> 3) < kReadMarkSize && (ReadMarks[id >> 3] & (1u << (id & 7))) != 0;
+  TextRead = IsTextIdRead(id);
 }
 
 // The second script menu, which the save does not store: the one that a '.22' record before

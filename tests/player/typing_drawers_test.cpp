@@ -152,6 +152,7 @@ TEST_F(TypingDrawers, AStoredLineDrawsItsLinkWordAndWhatFollows) {
       {kA + "[L" + kI + "]" + kU, kA + kI + kU, 15},
       {kA + "[L" + kI, kA + kI, 5},  // the word runs to the end of the line
       {kA + "/c" + "[L" + kI + "]", kA, 15},
+      {kA + "/l" + kI, kA + kI, 15},  // a pause typed past
       {"\x83[L" + kI, "\x83[" + kI, 15},  // '[' as a second byte belongs to its character
   };
   for (const auto& c : cases) {
