@@ -1,11 +1,12 @@
 // What the end-to-end tests share: the real sound library with a record of its calls, the real
 // window driven by a script that looks at the game after every idle call and pushes SDL events,
-// and a fixture that builds the sample game into a temporary install folder.
+// and a fixture that copies the sample game into a temporary install folder.
 #pragma once
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -133,7 +134,21 @@ class ScriptedWindow : public testsupport::HostWindow {
   };
 };
 
-// The sample game built into a temporary install folder, recorded in root/Install.ini; the
+// A copy of the sample game that the build made (ZAREL_SAMPLE_GAME, read only to the tests) in
+// `folder`, which must not exist yet; false with the reason in `error` when it cannot be made.
+inline bool CopySampleGame(const std::string& folder, std::string& error) {
+  const std::filesystem::path built(ZAREL_SAMPLE_GAME);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(built / "Zarel.scb", ec)) {
+    error = "no sample game in " + built.string() + ": build the target e2e_sample_game";
+    return false;
+  }
+  std::filesystem::copy(built, folder, std::filesystem::copy_options::recursive, ec);
+  if (ec) error = "cannot copy " + built.string() + " to " + folder + ": " + ec.message();
+  return !ec;
+}
+
+// The sample game copied into a temporary install folder, recorded in root/Install.ini; the
 // current folder is put back after the test (the game makes its install folder the current one).
 class SampleGameRun : public ::testing::Test {
  protected:
@@ -142,7 +157,7 @@ class SampleGameRun : public ::testing::Test {
     ASSERT_TRUE(folder.Made());
     root = folder.Path();
     std::string error;
-    ASSERT_TRUE(sample::BuildSampleGame(root + "/game", error)) << error;
+    ASSERT_TRUE(CopySampleGame(root + "/game", error)) << error;
     ASSERT_TRUE(testsupport::WriteInstallIni(root + "/Install.ini", root + "/game"));
   }
   void TearDown() override { ASSERT_TRUE(cwd.Restore()); }
