@@ -3,8 +3,9 @@
 // and stores take the end of a row, so no byte beyond it is read or written, and byte permutes
 // spread per-pixel values (alphas, mask bytes, glyph levels) over the bytes of 3- and 4-byte pixels.
 // GCC 12's AVX-512 headers start some operations from a deliberately undefined vector, which
-// its own uninitialised-use warning reports.
+// its own uninitialised-use warnings report.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
 #include <algorithm>
@@ -30,32 +31,14 @@ ZAREL_AVX512 inline __m512i TableOf(__m512i p) {
   return _mm512_mulhi_epu16(_mm512_add_epi16(p, _mm512_set1_epi16(128)), _mm512_set1_epi16(257));
 }
 
-// T[a][s] + T[255 - a][b] for 64 bytes: even bytes in the low half of each 16-bit lane, odd
-// bytes in the high half (ae, be: alphas of even bytes; ao8, bo8: those of odd bytes, shifted up by 8).
-ZAREL_AVX512 inline __m512i MixWords(__m512i s, __m512i b, __m512i ae, __m512i ao8, __m512i be, __m512i bo8) {
-  const __m512i lo = _mm512_set1_epi16(0x00FF);
-  const __m512i even = _mm512_add_epi16(TableOf(_mm512_mullo_epi16(_mm512_and_si512(s, lo), ae)),
-                                        TableOf(_mm512_mullo_epi16(_mm512_and_si512(b, lo), be)));
-  const __m512i odd = _mm512_add_epi16(TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, s), ao8)),
-                                       TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, b), bo8)));
-  return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
-}
-
-// MixWords with one alpha per byte.
-ZAREL_AVX512 inline __m512i MixBytes(__m512i s, __m512i b, __m512i a) {
-  const __m512i lo = _mm512_set1_epi16(0x00FF), hi = _mm512_set1_epi16(int16_t(0xFF00));
-  const __m512i ae = _mm512_and_si512(a, lo), ao8 = _mm512_andnot_si512(lo, a);
-  return MixWords(s, b, ae, ao8, _mm512_xor_si512(ae, lo), _mm512_xor_si512(ao8, hi));
-}
-
 // Per-pixel bytes spread over the bytes of 3- and 4-byte pixels: vector k of a run of 64 pixels
 // covers bytes 64k .. 64k + 63, and byte j of it belongs to pixel (64k + j) / size, channel
 // (64k + j) % size.
 struct Patterns {
   alignas(64) uint8_t pixel[2][4][64];    // [size 3, 4][vector k]
   alignas(64) uint8_t channel[2][4][64];
-  alignas(64) uint8_t spread[64];  // 16 3-byte pixels to 4-byte ones (the fourth byte repeats the first)
-  alignas(64) uint8_t pack[64];    // and back
+  alignas(64) uint8_t gather[3][64];  // colour bytes of 4-byte pixels in vectors k, k + 1 to 3-byte vector k
+  alignas(64) uint8_t alpha[3][64];   // and the fourth byte of each one's pixel
   Mask checker[3];                 // the bytes the checkerboard writes: 0-2 of each 6, 192 bytes a period
   Patterns() {
     for (int b = 0; b < 2; ++b)
@@ -64,10 +47,12 @@ struct Patterns {
           pixel[b][k][j] = uint8_t((64 * k + j) / (3 + b));
           channel[b][k][j] = uint8_t((64 * k + j) % (3 + b));
         }
-    for (int j = 0; j < 64; ++j) {
-      spread[j] = uint8_t(j / 4 * 3 + (j % 4 == 3 ? 0 : j % 4));
-      pack[j] = uint8_t(j < 48 ? j / 3 * 4 + j % 3 : 0);
-    }
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 64; ++j) {
+        const int g = 64 * k + j;
+        gather[k][j] = uint8_t(g / 3 * 4 + g % 3 - 64 * k);
+        alpha[k][j] = uint8_t(g / 3 * 4 + 3 - 64 * k);
+      }
     for (int k = 0; k < 3; ++k) {
       checker[k] = 0;
       for (int j = 0; j < 64; ++j)
@@ -166,29 +151,6 @@ ZAREL_AVX512 void BlendRowMMX512(const uint8_t* src, uint8_t* dst, const uint8_t
     exact::BlendRowMMX(src, dst, bg, srcStep, dstStep, bgStep, alpha, count);
 }
 
-// pic (32-bit) over bg into dst, 16 pixels a step; dst and bg both of `bytes` (3 or 4) bytes.
-// alpha 0 gives bg exactly, as T[0][x] = 0 and T[255][x] = x.
-ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count,
-                                  int32_t dstBytes, int32_t bgBytes, const TBlendTable& T) {
-  if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
-    return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
-  const __m512i alphas = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
-  const __m512i spread = Pattern(kP.spread), pack = Pattern(kP.pack);
-  const Mask colours = 0x7777777777777777ull;  // bytes 0-2 of each 4
-  for (int32_t i = 0; i < count; i += 16) {
-    const size_t n = size_t(std::min<int32_t>(16, count - i));
-    const __m512i p = LoadN(pic + size_t(i) * 4, n * 4);
-    const __m512i a = _mm512_shuffle_epi8(p, alphas);
-    if (dstBytes == 3) {
-      const __m512i g = _mm512_permutexvar_epi8(spread, LoadN(bg + size_t(i) * 3, n * 3));
-      StoreN(dst + size_t(i) * 3, First(n * 3), _mm512_permutexvar_epi8(pack, MixBytes(p, g, a)));
-    } else {
-      const __m512i g = LoadN(bg + size_t(i) * 4, n * 4);
-      StoreN(dst + size_t(i) * 4, First(n * 4) & colours, MixBytes(p, g, a));
-    }
-  }
-}
-
 // T[a][s] + T[255 - a][b] as b + T[a][s] - T[a][b], with one alpha for both products: since
 // (255 - a) * b + 127 = 255 * b - (a * b - 127), T[255 - a][b] = b - ceil((a * b - 127) / 255)
 // = b - T[a][b]. Each byte's value lies in 0..255, so no lane borrows from the next. ae holds the
@@ -200,6 +162,59 @@ ZAREL_AVX512 inline __m512i MixOneAlpha(__m512i s, __m512i b, __m512i ae, __m512
   const __m512i odd = _mm512_sub_epi16(TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, s), ao8)),
                                        TableOf(_mm512_mulhi_epu16(_mm512_andnot_si512(lo, b), ao8)));
   return _mm512_add_epi16(_mm512_add_epi16(b, even), _mm512_slli_epi16(odd, 8));
+}
+
+// 64 32-bit pixels of a picture over 3-byte ones (Whole), or the first n of them: the picture's
+// colours and alphas gathered into the layout of the 3-byte pixels (vector v of the 192 bytes
+// from picture vectors v and v + 1), then b + T[a][p] - T[a][b] for each byte: no arithmetic is
+// spent on fourth bytes, and each vector stored is 64 whole bytes of the result.
+template <bool Whole>
+ZAREL_AVX512 inline void CompositeBlock3(uint8_t* d, const uint8_t* b, const uint8_t* pic, size_t n) {
+  const Mask even = 0x5555555555555555ull;
+  __m512i p[4];
+  for (int v = 0; v < 4; ++v)
+    p[v] = Whole ? Load(pic + 64 * v) : LoadN(pic + 64 * v, n * 4 > 64 * size_t(v) ? n * 4 - 64 * size_t(v) : 0);
+  const size_t nb = n * 3;
+  for (int v = 0; v < 3; ++v) {
+    const size_t at = 64 * size_t(v);
+    if (!Whole && at >= nb) break;
+    const size_t m = Whole ? 64 : std::min<size_t>(64, nb - at);
+    const __m512i s = _mm512_permutex2var_epi8(p[v], Pattern(kP.gather[v]), p[v + 1]);
+    const __m512i ae = _mm512_maskz_permutex2var_epi8(even, p[v], Pattern(kP.alpha[v]), p[v + 1]);
+    const __m512i ao8 = _mm512_maskz_permutex2var_epi8(~even, p[v], Pattern(kP.alpha[v]), p[v + 1]);
+    const __m512i g = Whole ? Load(b + at) : LoadN(b + at, m);
+    if (Whole)
+      _mm512_storeu_si512(d + at, MixOneAlpha(s, g, ae, ao8));
+    else
+      StoreN(d + at, First(m), MixOneAlpha(s, g, ae, ao8));
+  }
+}
+
+// pic (32-bit) over bg into dst; dst and bg both of `bytes` (3 or 4) bytes. 3-byte pixels go 64
+// a step, 4-byte ones 16. alpha 0 gives bg exactly, as T[0][x] = 0 and T[255][x] = x.
+ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count,
+                                  int32_t dstBytes, int32_t bgBytes, const TBlendTable& T) {
+  if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
+    return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
+  if (dstBytes == 3) {
+    int32_t i = 0;
+    for (; i + 64 <= count; i += 64)
+      CompositeBlock3<true>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, 64);
+    if (i < count)
+      CompositeBlock3<false>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, size_t(count - i));
+    return;
+  }
+  const __m512i alphas = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+  const Mask colours = 0x7777777777777777ull;  // bytes 0-2 of each 4
+  for (int32_t i = 0; i < count; i += 16) {
+    const size_t n = size_t(std::min<int32_t>(16, count - i));
+    const __m512i p = LoadN(pic + size_t(i) * 4, n * 4);
+    const __m512i g = LoadN(bg + size_t(i) * 4, n * 4);
+    const __m512i a = _mm512_shuffle_epi8(p, alphas);
+    const __m512i lo = _mm512_set1_epi16(0x00FF);
+    const __m512i ae = _mm512_and_si512(a, lo), ao8 = _mm512_andnot_si512(lo, a);
+    StoreN(dst + size_t(i) * 4, First(n * 4) & colours, MixOneAlpha(p, g, ae, ao8));
+  }
 }
 
 // 64 3-byte pixels of the soft rule (Whole), or the first nb bytes of them, with their 64 alphas a

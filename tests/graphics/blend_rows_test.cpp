@@ -220,12 +220,13 @@ TEST(BlendRowEntries, RowsOtherThanTheTablesAreHonoured) {
 
 TEST_P(BlendRows, PerPixelAlphaRowsMatchExhaustively) {
   const auto& T = Table();
-  // Pixel i of the picture: colour i % 256 in all three bytes, alpha i / 256.
+  // Pixel i of the picture: colours i, i + 85 and i + 170 (each byte takes every value in every
+  // run of 256 pixels, a different one in each channel), alpha i / 256.
   const int count = 65536;
   std::vector<uint8_t> pic(size_t(count) * 4);
   for (int i = 0; i < count; ++i) {
     uint8_t* p = &pic[size_t(i) * 4];
-    p[0] = p[1] = p[2] = uint8_t(i);
+    p[0] = uint8_t(i), p[1] = uint8_t(i + 85), p[2] = uint8_t(i + 170);
     p[3] = uint8_t(i >> 8);
   }
   for (int bytes : {3, 4}) {
