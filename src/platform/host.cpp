@@ -99,13 +99,134 @@ void Host::Impl::ClientPoint(int& x, int& y) const {
   y = std::clamp(y, 0, kHeight - 1);
 }
 
+bool Host::Impl::WantsSurface() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  return surfaceUsable && w == kWidth && h == kHeight;
+}
+
+void Host::Impl::DropRenderer() {
+  if (texture) SDL_DestroyTexture(texture);
+  if (renderer) SDL_DestroyRenderer(renderer);
+  texture = nullptr;
+  renderer = nullptr;
+}
+
+bool Host::Impl::Place(const uint32_t* picture) {
+  surface = nullptr;
+  if (WantsSurface()) {
+    DropRenderer();
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    // Only a surface that takes the rows as the texture does (B,G,R,unused in memory) and is the
+    // picture's size; anything else is left to the renderer, which converts.
+    if (s && s->format->format == SDL_PIXELFORMAT_RGB888 && s->w == kWidth && s->h == kHeight &&
+        s->pitch >= kWidth * 4) {
+      surface = s;
+    } else {
+      surfaceUsable = false;
+    }
+  }
+  if (!surface && !renderer) {
+    renderer = SDL_CreateRenderer(window, renderDriver, 0);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) return false;
+    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    if (!texture) {
+      DropRenderer();
+      return false;
+    }
+  }
+  return Write(picture);
+}
+
+bool Host::Impl::Read(uint32_t* out) {
+  const SDL_Rect all{0, 0, kWidth, kHeight};
+  uint8_t* at = nullptr;
+  int pitch = 0;
+  if (!Lock(all, at, pitch)) return false;
+  for (int row = 0; row < kHeight; ++row)
+    std::memcpy(out + size_t(row) * kWidth, at + size_t(row) * size_t(pitch), size_t(kWidth) * 4);
+  Unlock();
+  return true;
+}
+
+bool Host::Impl::Write(const uint32_t* picture) {
+  const SDL_Rect all{0, 0, kWidth, kHeight};
+  uint8_t* at = nullptr;
+  int pitch = 0;
+  if (!Lock(all, at, pitch)) return false;
+  for (int row = 0; row < kHeight; ++row) {
+    uint8_t* out = at + size_t(row) * size_t(pitch);
+    if (picture)
+      std::memcpy(out, picture + size_t(row) * kWidth, size_t(kWidth) * 4);
+    else
+      std::memset(out, 0, size_t(kWidth) * 4);
+  }
+  Unlock();
+  return true;
+}
+
+void Host::Impl::Refit() {
+  if (WantsSurface() == (surface != nullptr)) return;
+  // The surface of the old size is gone with the resize; a texture keeps its picture.
+  std::vector<uint32_t> picture;
+  if (!surface) {
+    picture.resize(size_t(kWidth) * kHeight);
+    if (!Read(picture.data())) picture.clear();
+  }
+  if (picture.empty()) repaint = true;
+  Place(picture.empty() ? nullptr : picture.data());
+  Show(nullptr);
+}
+
+bool Host::Impl::Lock(const SDL_Rect& r, uint8_t*& at, int& pitch) {
+  // A resize not yet handled has invalidated the surface: the picture moves first.
+  if (surface && !WantsSurface()) Refit();
+  if (surface) {
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    pitch = surface->pitch;
+    at = static_cast<uint8_t*>(surface->pixels) + size_t(r.y) * size_t(pitch) + size_t(r.x) * 4;
+    return true;
+  }
+  void* out = nullptr;
+  if (!texture || SDL_LockTexture(texture, &r, &out, &pitch) != 0) return false;
+  at = static_cast<uint8_t*>(out);
+  return true;
+}
+
+void Host::Impl::Unlock() {
+  if (surface) {
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  } else if (texture) {
+    SDL_UnlockTexture(texture);
+  }
+}
+
+void Host::Impl::Show(const SDL_Rect* r) {
+  if (surface) {
+    if (r)
+      SDL_UpdateWindowSurfaceRects(window, r, 1);
+    else
+      SDL_UpdateWindowSurface(window);
+    return;
+  }
+  if (!renderer || !texture) return;
+  // The texture covers the whole window; full screen, the bars beside it are cleared.
+  if (fullScreen) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
 Host::Host() : impl_(std::make_unique<Impl>()) {}
 
 Host::~Host() {
   if (impl_->arrow) SDL_FreeCursor(impl_->arrow);
   if (impl_->busy) SDL_FreeCursor(impl_->busy);
-  if (impl_->texture) SDL_DestroyTexture(impl_->texture);
-  if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+  impl_->DropRenderer();
   if (impl_->window) SDL_DestroyWindow(impl_->window);
   if (impl_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -118,12 +239,28 @@ void Host::SetCursor(CursorShape shape) {
   if (c) SDL_SetCursor(c);
 }
 
+namespace {
+
+// The index of the render driver `renderer` runs on; -1 (the first that works) when not found.
+int DriverIndex(SDL_Renderer* renderer) {
+  SDL_RendererInfo made, info;
+  if (SDL_GetRendererInfo(renderer, &made) != 0) return -1;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i)
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, made.name) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
 bool Host::Create() {
   if (impl_->window) return true;
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   // The close box asks the game first; SDL must not turn it into a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The window's surface is the display's own memory, never a renderer of SDL's hidden behind it,
+  // so that the renderer of the scaled picture can take the window when it needs it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zarel: no display: %s\n", SDL_GetError());
     return false;
@@ -131,25 +268,20 @@ bool Host::Create() {
   impl_->videoStarted = true;
   impl_->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
                                    SDL_WINDOW_HIDDEN);
-  if (impl_->window) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, 0);
-  if (!impl_->renderer && impl_->window)
-    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
-  if (impl_->renderer) {
-    SDL_RenderSetLogicalSize(impl_->renderer, kWidth, kHeight);
-    impl_->texture = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                       kWidth, kHeight);
+  // A first renderer, made while the window is hidden, settles which render driver the scaled
+  // picture uses: SDL remakes the window for it now, never later on the screen, and the same
+  // driver is asked for again whenever the renderer comes back.
+  SDL_Renderer* probe = nullptr;
+  if (impl_->window) probe = SDL_CreateRenderer(impl_->window, -1, 0);
+  if (!probe && impl_->window) probe = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  if (probe) {
+    impl_->renderDriver = DriverIndex(probe);
+    impl_->renderer = probe;
   }
-  if (!impl_->texture) {
+  // The picture starts black.
+  if (!probe || !impl_->Place(nullptr)) {
     std::fprintf(stderr, "zarel: cannot create the window: %s\n", SDL_GetError());
     return false;
-  }
-  // The texture starts black.
-  void* out = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(impl_->texture, nullptr, &out, &pitch) == 0) {
-    for (int row = 0; row < kHeight; ++row)
-      std::memset(static_cast<uint8_t*>(out) + size_t(row) * size_t(pitch), 0, size_t(kWidth) * 4);
-    SDL_UnlockTexture(impl_->texture);
   }
   return true;
 }
@@ -158,7 +290,8 @@ void Host::Show() {
   if (!impl_->window) return;
   SDL_ShowWindow(impl_->window);
   SDL_RaiseWindow(impl_->window);
-  ShowTexture();
+  impl_->Refit();  // a hidden window takes the full screen asked for only now
+  ShowPicture();
 }
 
 void Host::SetCaption(const std::string& caption) {
@@ -187,12 +320,16 @@ bool Host::IsFullScreen() const { return impl_->fullScreen; }
 
 bool Host::SetFullScreen(bool on) {
   if (!impl_->window) return false;
-  // Full screen keeps the desktop's own mode: the renderer's 800x600 logical size scales the
-  // picture to the display and letterboxes it, and maps the pointer back to 800x600.
+  // The picture is taken out first: a change of the window's size invalidates its surface.
+  std::vector<uint32_t> picture(size_t(kWidth) * kHeight);
+  ReadPicture(picture.data());
+  // Full screen keeps the desktop's own mode: on a display of another size the renderer's
+  // 800x600 logical size scales the picture to it and letterboxes it, and maps the pointer back.
   if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   impl_->fullScreen = on;
   if (!on) SDL_SetWindowSize(impl_->window, kWidth, kHeight);
-  ShowTexture();
+  impl_->Place(picture.data());
+  ShowPicture();
   return true;
 }
 
@@ -221,55 +358,32 @@ void Host::Terminate() { impl_->terminated = true; }
 bool Host::Terminated() const { return impl_->terminated; }
 
 void Host::Present(const uint8_t* pixels, int width, int height, int stride, int x, int y, int w, int h) {
-  if (!pixels || width <= 0 || height <= 0 || !impl_->texture) return;
-  // Clip to the picture and to the texture.
+  if (!pixels || width <= 0 || height <= 0) return;
+  // Clip to the picture and to the window's picture.
   int x0 = std::max(x, 0), y0 = std::max(y, 0);
   int x1 = std::min({x + w, width, int(kWidth)}), y1 = std::min({y + h, height, int(kHeight)});
   if (x0 >= x1 || y0 >= y1) return;
-  // The rows go straight into the texture's own memory, flipped (the picture is bottom-up) and
-  // spread to four bytes a pixel.
-  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-  void* out = nullptr;
+  // The rows go straight into the picture's memory (the window's surface or the texture),
+  // flipped (the picture is bottom-up) and spread to four bytes a pixel.
+  const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  uint8_t* out = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(impl_->texture, &r, &out, &pitch) != 0) return;
+  if (!impl_->Lock(r, out, pitch)) return;
   for (int row = y0; row < y1; ++row)
-    ExpandRow(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + size_t(row - y0) * size_t(pitch)),
+    ExpandRow(reinterpret_cast<uint32_t*>(out + size_t(row - y0) * size_t(pitch)),
               pixels + size_t(height - 1 - row) * size_t(stride) + size_t(x0) * 3, x1 - x0);
-  SDL_UnlockTexture(impl_->texture);
-  ShowTexture();
+  impl_->Unlock();
+  impl_->Show(&r);
 }
 
-void Host::ShowTexture() {
-  if (!impl_->renderer || !impl_->texture) return;
-  // The texture covers the whole window; full screen, the bars beside it are cleared.
-  if (impl_->fullScreen) {
-    SDL_SetRenderDrawColor(impl_->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(impl_->renderer);
-  }
-  SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
-  SDL_RenderPresent(impl_->renderer);
-}
+void Host::ShowPicture() { impl_->Show(nullptr); }
 
 void Host::ReadPicture(uint32_t* out) const {
-  void* at = nullptr;
-  int pitch = 0;
-  if (!impl_->texture || SDL_LockTexture(impl_->texture, nullptr, &at, &pitch) != 0) {
-    std::fill(out, out + size_t(kWidth) * kHeight, 0u);
-    return;
-  }
-  for (int row = 0; row < kHeight; ++row)
-    std::memcpy(out + size_t(row) * kWidth, static_cast<const uint8_t*>(at) + size_t(row) * size_t(pitch), kWidth * 4);
-  SDL_UnlockTexture(impl_->texture);
+  if (!impl_->Read(out)) std::fill(out, out + size_t(kWidth) * kHeight, 0u);
 }
 
 void Host::ShowInPlace(const uint32_t* pixels) {
-  void* at = nullptr;
-  int pitch = 0;
-  if (!impl_->texture || SDL_LockTexture(impl_->texture, nullptr, &at, &pitch) != 0) return;
-  for (int row = 0; row < kHeight; ++row)
-    std::memcpy(static_cast<uint8_t*>(at) + size_t(row) * size_t(pitch), pixels + size_t(row) * kWidth, kWidth * 4);
-  SDL_UnlockTexture(impl_->texture);
-  ShowTexture();
+  if (impl_->Write(pixels)) ShowPicture();
 }
 
 bool Host::WindowShown() const {
@@ -294,6 +408,15 @@ bool Host::Impl::Handle(const SDL_Event& e, WindowEvents& events) {
           }
           break;
         case SDL_WINDOWEVENT_EXPOSED: events.Paint(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          // Made larger or smaller from outside: the picture moves to where the new size wants
+          // it, and the game paints it again, since a surface does not outlive a resize.
+          Refit();
+          if (repaint) {
+            repaint = false;
+            events.Paint();
+          }
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: events.Activate(); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: events.Deactivate(); break;
         default: break;

@@ -10,8 +10,9 @@
 
 namespace platform {
 
-// The SDL window with one streaming texture of 800x600. Pictures presented through Screen are
-// copied into the texture (rows flipped) and the texture is shown, letterboxed when full screen.
+// The SDL window and its 800x600 picture. Pictures presented through Screen are copied into it
+// (rows flipped): into the window's own surface while the window is 800x600, else into a
+// streaming texture that a renderer scales to the window, letterboxed.
 class Host : public Window, public Screen {
  public:
   static constexpr int kWidth = 800;
@@ -39,8 +40,8 @@ class Host : public Window, public Screen {
 
   // Delivers every queued event; false once the window closed or Terminate was called.
   bool ProcessEvents(WindowEvents& events);
-  // Shows the texture again as it is (after the window was uncovered).
-  void ShowTexture();
+  // Shows the picture again as it is (after the window was uncovered).
+  void ShowPicture();
   // The picture the window shows into `out`: 800x600 pixels 0xRRGGBB, rows top-down.
   void ReadPicture(uint32_t* out) const;
   // Shows `pixels` (as ReadPicture gives them) in the window, as a presented picture would be.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -263,34 +264,51 @@ std::vector<uint8_t> OneColour() {
   return pic;
 }
 
+// What the window shows at (x, y): its own surface's pixel, or the pixel the renderer drew there.
+uint32_t ShownPixel(SDL_Window* window, int x, int y) {
+  uint32_t px = 0xDEADBEEF;
+  if (SDL_Renderer* renderer = SDL_GetRenderer(window)) {
+    SDL_Rect r{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4) != 0) return 0xDEADBEEF;
+  } else if (SDL_Surface* s = SDL_GetWindowSurface(window)) {
+    if (x >= s->w || y >= s->h || s->format->format != SDL_PIXELFORMAT_RGB888) return 0xDEADBEEF;
+    std::memcpy(&px, static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch) + size_t(x) * 4, 4);
+  }
+  return px & 0xFFFFFFu;
+}
+
 TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
   SDL_Window* window = platform::HostProbe::Window(host);
-  SDL_Renderer* renderer = SDL_GetRenderer(window);
-  ASSERT_NE(renderer, nullptr);
+  host.Show();  // a hidden window goes full screen only once it is shown
+  host.ProcessEvents(rec);
+  rec.log.clear();
   // The window's size is fixed: it is never resizable.
   EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE), 0u);
+  // At 800x600 the picture goes straight into the window's own surface; no renderer is made.
+  EXPECT_TRUE(platform::HostProbe::OnWindowSurface(host));
+  EXPECT_EQ(SDL_GetRenderer(window), nullptr);
   int desktopW = 0, desktopH = 0;
   host.GetDesktopSize(desktopW, desktopH);
   ASSERT_GT(desktopW, 800);  // the dummy display is larger than the game
 
   std::vector<uint8_t> pic = OneColour();
-  // What the window shows at the middle of the picture, read back from the renderer.
-  auto shownMiddle = [&] {
-    uint32_t px = 0;
-    SDL_Rect r{400, 300, 1, 1};
-    if (SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGB888, &px, 4) != 0) return uint32_t(0xDEADBEEF);
-    return px & 0xFFFFFFu;
-  };
+  host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
+  EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u);
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     ASSERT_TRUE(host.SetFullScreen(true));
     EXPECT_TRUE(host.IsFullScreen());
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, uint32_t(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    // On the larger display a renderer scales the picture, which came along.
+    EXPECT_FALSE(platform::HostProbe::OnWindowSurface(host));
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    ASSERT_NE(renderer, nullptr);
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer, &lw, &lh);
     EXPECT_EQ(lw, 800);
     EXPECT_EQ(lh, 600);
+    EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u) << "the picture before the switch is shown";
     int dw = 0, dh = 0;
     host.GetDesktopSize(dw, dh);
     EXPECT_EQ(dw, 800);  // the game's display while full screen
@@ -298,7 +316,7 @@ TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
     pic[0] = uint8_t(round);  // a fresh upload each round
     host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
     EXPECT_EQ(platform::HostProbe::TexturePixel(host, 400, 300), 0x123456u);
-    EXPECT_EQ(shownMiddle(), 0x123456u);
+    EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u);
 
     ASSERT_TRUE(host.SetFullScreen(false));
     EXPECT_FALSE(host.IsFullScreen());
@@ -307,12 +325,46 @@ TEST_F(HostTest, FullScreenSwitchesTheWindowAndKeepsPresenting) {
     SDL_GetWindowSize(window, &ww, &wh);
     EXPECT_EQ(ww, 800);
     EXPECT_EQ(wh, 600);
+    EXPECT_TRUE(platform::HostProbe::OnWindowSurface(host));
+    EXPECT_EQ(SDL_GetRenderer(window), nullptr) << "the renderer is gone before the surface is used";
+    EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u) << "the picture came back";
     host.GetDesktopSize(dw, dh);
     EXPECT_EQ(dw, desktopW);  // the desktop's own size again
     EXPECT_EQ(dh, desktopH);
     host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
-    EXPECT_EQ(shownMiddle(), 0x123456u);
+    EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u);
   }
+  host.ProcessEvents(rec);
+  EXPECT_EQ(rec.log, std::vector<std::string>{}) << "switches made here keep the picture: no repaint";
+}
+
+TEST_F(HostTest, AResizeFromOutsideMovesThePictureBetweenSurfaceAndRenderer) {
+  SDL_Window* window = platform::HostProbe::Window(host);
+  std::vector<uint8_t> pic = OneColour();
+  host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
+
+  // Larger: the surface's picture is gone with the resize, the renderer takes over, black, and
+  // the game is asked to paint again. A present before the resize's event is handled already
+  // goes to the renderer.
+  SDL_SetWindowSize(window, 1600, 1000);
+  host.Present(pic.data(), 800, 600, 2400, 10, 10, 1, 1);
+  EXPECT_FALSE(platform::HostProbe::OnWindowSurface(host));
+  ASSERT_NE(SDL_GetRenderer(window), nullptr);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 10, 10), 0x123456u);
+  EXPECT_EQ(platform::HostProbe::TexturePixel(host, 400, 300), 0u);
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, std::vector<std::string>{"paint"});
+  host.Present(pic.data(), 800, 600, 2400, 0, 0, 800, 600);
+
+  // Back to 800x600: the texture's picture goes along into the surface, nothing to paint.
+  rec.log.clear();
+  SDL_SetWindowSize(window, 800, 600);
+  EXPECT_TRUE(host.ProcessEvents(rec));
+  EXPECT_EQ(rec.log, std::vector<std::string>{});
+  EXPECT_TRUE(platform::HostProbe::OnWindowSurface(host));
+  EXPECT_EQ(SDL_GetRenderer(window), nullptr);
+  EXPECT_EQ(ShownPixel(window, 400, 300), 0x123456u);
+  EXPECT_EQ(ShownPixel(window, 799, 599), 0x123456u);
 }
 
 TEST_F(HostTest, WindowIsPlacedByItsOuterCorner) {
