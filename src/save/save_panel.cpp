@@ -306,9 +306,11 @@ void TSavePanel::DrawSlot(int32_t slot, int32_t file) {
     if (pos + 2 >= end) break;  // no room left in the block for a record's text
     const uint8_t length = Header[pos];
     if (length == 0) continue;
+    // The record is the page's line as stored, inline codes and markup included: the slot shows
+    // it as it was typed.
     const char* text = reinterpret_cast<const char*>(Header + pos + 2);
-    DrawSlotLine(normal, focus, kPreviewLayout, i, " " + std::string(text, strnlen(text, end - pos - 2)),
-                 kPreviewColour);
+    const std::string stored(text, strnlen(text, end - pos - 2));
+    DrawSlotLine(normal, focus, kPreviewLayout, i, " " + TScnPlay::ShownText(stored.c_str()), kPreviewColour);
     pos += length;
   }
   Empty[slot] = 0;

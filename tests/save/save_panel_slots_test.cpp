@@ -36,6 +36,11 @@ TEST_F(SavePanelTest, PreviewRecordsAreDrawnByTheirUnsignedLengths) {
       {"a 150-byte record is stepped over whole", Spec({{"long", 9, 150}, {"next"}}), Spec({{"long"}, {"next"}}), true},
       {"a zero length draws nothing and stays", Spec({{"one", 9, 0}, {"two"}}, 2), Spec({}), true},
       {"speaker lines look like text lines", Spec({{"name", '%'}}), Spec({{"name", 9}}), true},
+      // A page's lines are stored with their inline codes; the slot shows them as typed.
+      {"inline codes are not shown", Spec({{"one/n"}, {"tw/co"}}), Spec({{"one"}, {"two"}}), true},
+      {"a link word shows its text", Spec({{"[Lab]c"}}), Spec({{"abc"}}), true},
+      {"a ruby word shows its base characters", Spec({{"[12\x82\xdf]\x89\xd4."}}), Spec({{"\x89\xd4."}}), true},
+      {"the text after a code is drawn", Spec({{"one/nx"}}), Spec({{"one"}}), false},
   };
   for (const PreviewCase& c : cases) {
     SCOPED_TRACE(c.what);
