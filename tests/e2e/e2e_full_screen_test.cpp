@@ -46,6 +46,15 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
   auto windowed = [&] { return !host.IsFullScreen() && !f->FFullScreen && f->FullScreenSetting() == 0; };
   auto focused = [&] { return (SDL_GetWindowFlags(platform::HostProbe::Window(host)) & SDL_WINDOW_INPUT_FOCUS) != 0; };
   auto title = [&] { return f->FMode == smTitle && f->FSubState == 3 && focused(); };
+  // A grid of the picture's pixels, wherever the window keeps it (its own surface in the window,
+  // the scaled texture full screen on this larger display).
+  auto picture = [&] {
+    std::vector<uint32_t> px;
+    for (int y = 7; y < 600; y += 37)
+      for (int x = 5; x < 800; x += 41) px.push_back(platform::HostProbe::TexturePixel(host, x, y));
+    return px;
+  };
+  std::vector<uint32_t> titlePicture;
   auto turnAway = [&] {
     if (!other) other = SDL_CreateWindow("other", 0, 0, 200, 200, 0);
     ASSERT_NE(other, nullptr) << SDL_GetError();
@@ -61,9 +70,16 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
       {"title: Alt+Enter", [&] { return title() && windowed(); },
        [&] {
          EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+         EXPECT_TRUE(platform::HostProbe::OnWindowSurface(host));
+         titlePicture = picture();
          window.PushKey(SDLK_RETURN, KMOD_LALT);
        }},
-      {"full screen: turn to another window", full, turnAway},
+      {"full screen: turn to another window", full,
+       [&] {
+         EXPECT_FALSE(platform::HostProbe::OnWindowSurface(host)) << "scaled to the 1024x768 display";
+         EXPECT_EQ(picture(), titlePicture) << "the title came along into full screen";
+         turnAway();
+       }},
       {"windowed: come back", windowed,
        [&] {
          backAt = SDL_GetTicks();
@@ -73,6 +89,8 @@ TEST_F(SampleGameRun, DISABLED_EveryLossOfTheFocusLeavesFullScreenUnderAWindowMa
       {"back: Alt+Enter again", [&] { return focused() && SDL_GetTicks() - backAt > 300; },
        [&] {
          EXPECT_TRUE(windowed()) << "coming back keeps the window";
+         EXPECT_TRUE(platform::HostProbe::OnWindowSurface(host));
+         EXPECT_EQ(picture(), titlePicture) << "the window shows the title again";
          window.PushKey(SDLK_RETURN, KMOD_LALT);
        }},
       {"full screen again: turn away again", full, turnAway},
