@@ -186,9 +186,10 @@ struct Program {
 
 // A digest of the presented pixels of a rectangle (right and bottom exclusive).
 inline uint64_t Digest(const platform::Host& host, int left, int top, int right, int bottom) {
+  const std::vector<uint32_t> pixels = platform::HostProbe::TexturePixels(host, left, top, right, bottom);
+  if (pixels.empty()) ADD_FAILURE() << "no pixels in " << left << "," << top << " to " << right << "," << bottom;
   uint64_t h = 1469598103934665603ull;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) h = (h ^ platform::HostProbe::TexturePixel(host, x, y)) * 1099511628211ull;
+  for (uint32_t v : pixels) h = (h ^ v) * 1099511628211ull;
   return h;
 }
 

@@ -122,6 +122,14 @@ TEST_F(HostTest, PresentFlipsRowsAndClipsToTheScreen) {
   // The whole picture, as a repaint sends it.
   host.Present(pic.data(), w, h, stride, 0, 0, w, h);
   EXPECT_EQ(platform::HostProbe::TexturePixel(host, 400, 300), uint32_t(0x01 << 16 | (300 & 255) << 8 | (400 & 255)));
+  // A rectangle read at once holds the same pixels, row by row, up to the bottom-right corner.
+  const std::vector<uint32_t> corner = platform::HostProbe::TexturePixels(host, 797, 596, 800, 600);
+  ASSERT_EQ(corner.size(), 12u);
+  for (int y = 596; y < 600; ++y)
+    for (int x = 797; x < 800; ++x)
+      EXPECT_EQ(corner[size_t(y - 596) * 3 + size_t(x - 797)], platform::HostProbe::TexturePixel(host, x, y)) << x << "," << y;
+  EXPECT_TRUE(platform::HostProbe::TexturePixels(host, 797, 596, 801, 600).empty());
+  EXPECT_TRUE(platform::HostProbe::TexturePixels(host, 10, 10, 10, 20).empty());
   // Nothing left after clipping.
   host.Present(pic.data(), w, h, stride, 900, 0, 10, 10);
 }

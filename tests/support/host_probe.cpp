@@ -23,4 +23,17 @@ uint32_t HostProbe::TexturePixel(const Host& host, int x, int y) {
 
 bool HostProbe::OnWindowSurface(const Host& host) { return host.impl_->surface != nullptr; }
 
+std::vector<uint32_t> HostProbe::TexturePixels(const Host& host, int left, int top, int right, int bottom) {
+  if (left < 0 || top < 0 || right > Host::kWidth || bottom > Host::kHeight || left >= right || top >= bottom) return {};
+  SDL_Rect r{left, top, right - left, bottom - top};
+  uint8_t* at = nullptr;
+  int pitch = 0;
+  if (!host.impl_->Lock(r, at, pitch)) return {};
+  std::vector<uint32_t> pixels(size_t(r.w) * size_t(r.h));
+  for (int y = 0; y < r.h; ++y) std::memcpy(&pixels[size_t(y) * size_t(r.w)], at + size_t(y) * size_t(pitch), size_t(r.w) * 4);
+  host.impl_->Unlock();
+  for (uint32_t& v : pixels) v &= 0xFFFFFF;
+  return pixels;
+}
+
 }  // namespace platform

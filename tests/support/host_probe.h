@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -17,6 +18,9 @@ struct HostProbe {
   static uint32_t TexturePixel(const Host& host, int x, int y);
   // The picture is in the window's own surface (no renderer), not in the scaled texture.
   static bool OnWindowSurface(const Host& host);
+  // The picture's pixels of a rectangle (right and bottom exclusive, within the picture), row by
+  // row as 0xRRGGBB, read under one lock; empty when the rectangle is not inside the picture.
+  static std::vector<uint32_t> TexturePixels(const Host& host, int left, int top, int right, int bottom);
 };
 
 }  // namespace platform
