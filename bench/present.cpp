@@ -1,5 +1,6 @@
-// The present through the SDL window (dummy video): a full-screen present, and one frame of a
-// crossfade with its present, beside memcpy of one screen.
+// The present through the SDL window (dummy video): a full-screen present, in the window and
+// scaled to a larger display, and one frame of a crossfade with its present, beside memcpy of
+// one screen.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -41,6 +42,19 @@ void BM_present_full_screen(benchmark::State& state) {
   }
 }
 
+// The same full full-screen present where the window is full screen on a display larger than
+// the picture (the dummy display is 1024x768): the texture and the renderer's scaling.
+void BM_present_full_screen_scaled(benchmark::State& state) {
+  Window w;
+  if (!w.ok) return state.SkipWithError("no SDL window");
+  w.host.Show();  // a hidden window takes full screen only once shown
+  if (!w.host.SetFullScreen(true)) return state.SkipWithError("no full screen");
+  for (auto _ : state) {
+    w.box.ScreenUnit->IncludeDirtyBounds({0, 0, 799, 599});
+    w.box.PaintDirty(w.host);
+  }
+}
+
 // A frame of the crossfade transition: the new picture over the old with the frame's alpha,
 // into the screen, then the present of what changed.
 void BM_crossfade_frame_and_present(benchmark::State& state) {
@@ -70,4 +84,5 @@ void BM_present_rows_only(benchmark::State& state) {
 BENCHMARK(BM_memcpy_24bit);
 BENCHMARK(BM_present_rows_only);
 BENCHMARK(BM_present_full_screen);
+BENCHMARK(BM_present_full_screen_scaled);
 BENCHMARK(BM_crossfade_frame_and_present);
