@@ -197,7 +197,10 @@ ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t
   if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
     return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
   if (dstBytes == 3) {
-    int32_t i = 0;
+    // The first pixels up to the one whose dst starts a 64-byte line (3 * 43 = 1 mod 64).
+    const int32_t head = int32_t(((0 - reinterpret_cast<uintptr_t>(dst)) * 43) % 64);
+    int32_t i = std::min(head, count);
+    if (i > 0) CompositeBlock3<false>(dst, bg, pic, size_t(i));
     for (; i + 64 <= count; i += 64)
       CompositeBlock3<true>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, 64);
     if (i < count)

@@ -131,29 +131,29 @@ TEST(BlendRowEntries, TableRowsAreFoundOnce) {
   EXPECT_FALSE(IsTableRowPair(T[10], T[244], 10));
 }
 
-// Every row at widths 1..150 and at each start offset 0..31 of every buffer, with guard bytes on
+// Every row at widths 1..150 and at each start offset 0..63 of every buffer, with guard bytes on
 // both sides: the fast forms equal the plain ones and write nothing outside the row.
 TEST_P(BlendRows, OddWidthsAndMisalignedStarts) {
   const auto& T = Table();
   std::mt19937 rng(11);
   constexpr size_t kGuard = 40;
   const int maxCount = 150;
-  const size_t size = size_t(maxCount) * 6 + 2 * kGuard + 32;
-  std::vector<uint8_t> src(size), bg(size), mask(size), before(size);
-  for (auto* v : {&src, &bg, &mask, &before})
+  const size_t size = size_t(maxCount) * 6 + 2 * kGuard + 64;
+  std::vector<uint8_t> src(size), bg(size), mask(size), before(size), pic(size_t(maxCount) * 4 + 64);
+  for (auto* v : {&src, &bg, &mask, &before, &pic})
     for (auto& x : *v) x = uint8_t(rng());
   struct Row {
     const char* name;
     int step;  // 3 every pixel, 6 the checkerboard
-    int kind;  // 0 table, 1 fast, 2 soft rule
+    int kind;  // 0 table, 1 fast, 2 soft rule, 3 composite
   };
-  const Row rows[] = {{"table", 3, 0}, {"table checkerboard", 6, 0}, {"fast", 3, 1},
-                      {"fast checkerboard", 6, 1}, {"soft rule", 3, 2}};
+  const Row rows[] = {{"table", 3, 0},     {"table checkerboard", 6, 0}, {"fast", 3, 1},
+                      {"fast checkerboard", 6, 1}, {"soft rule", 3, 2}, {"composite", 3, 3}};
   for (const Row& row : rows)
     for (int count = 1; count <= maxCount; ++count)
-      for (int off = 0; off < 32; ++off) {
-        // dst, src and bg start at different offsets from 32-byte boundaries.
-        const size_t od = kGuard + size_t(off), os = kGuard + size_t(off * 7 % 32), ob = kGuard + size_t(off * 13 % 32);
+      for (int off = 0; off < 64; ++off) {
+        // dst, src and bg start at different offsets from 64-byte boundaries.
+        const size_t od = kGuard + size_t(off), os = kGuard + size_t(off * 7 % 64), ob = kGuard + size_t(off * 13 % 64);
         std::vector<uint8_t> fast = before, plain = before;
         for (bool f : {true, false}) {
           uint8_t* d = (f ? fast : plain).data() + od;
@@ -165,9 +165,12 @@ TEST_P(BlendRows, OddWidthsAndMisalignedStarts) {
               : exact::BlendRowTable(T[77], T[178], sp, d, bp, s, s, s, count);
           else if (row.kind == 1)
             f ? R().BlendRowMMX(sp, d, bp, s, s, s, 201, count) : exact::BlendRowMMX(sp, d, bp, s, s, s, 201, count);
-          else
+          else if (row.kind == 2)
             f ? R().RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T)
               : exact::RuleBlendRow(d, sp, bp, mask.data() + off, count, -40, 3, 3, 3, T);
+          else
+            f ? R().CompositeRow(d, bp, pic.data() + off * 11 % 64, count, 3, 3, T)
+              : exact::CompositeRow(d, bp, pic.data() + off * 11 % 64, count, 3, 3, T);
         }
         ASSERT_EQ(fast, plain) << row.name << ", count " << count << ", offset " << off;
         const size_t span = row.step == 3 ? size_t(count) * 3 : size_t(count) * 6 - 3;
