@@ -119,6 +119,15 @@ TBal* TScnPlay::ButtonAnimationFile(const std::string& name) {
   return bal;
 }
 
+// The file a cell-group or multi-cell button draws from is normally loaded by an earlier
+// animated button; a game continued after a restart may not have met that button, so the
+// file is also taken from "DATA\" + name when the archive holds it (silently absent otherwise).
+TBal* TScnPlay::CellButtonFile(const std::string& name) {
+  if (TBal* bal = Box->FindBal(name)) return bal;
+  if (!DataArchive || DataArchive->IndexOf("DATA\\" + name) < 0) return nullptr;
+  return ButtonAnimationFile(name);
+}
+
 bool TScnPlay::PlaceButton(std::unique_ptr<tagSBUTTON> button) {
   switch (button->Kind) {
     case ButtonPicture: {
@@ -154,7 +163,7 @@ bool TScnPlay::PlaceButton(std::unique_ptr<tagSBUTTON> button) {
       break;
     }
     case ButtonCellGroup: {
-      TBal* bal = Box->FindBal(button->Name);
+      TBal* bal = CellButtonFile(button->Name);
       if (!bal) return false;
       button->Bal = bal;
       Box->DrawGroup(nullptr, bal, 0, button->X, button->Y);
@@ -287,7 +296,7 @@ void TScnPlay::DoTextChoiceRecord(const ScenarioRecord& r) {
 }
 
 // 'B': [i16 register][file "." cell][target][label]: a button made of one cell of an animation
-// file the compositor already has. It has no save record.
+// file. It has no save record.
 void TScnPlay::DoAnimButtonRecord(const ScenarioRecord& r) {
   ++Counts.ButtonForms["B"];
   int16_t reg = 0;
@@ -303,7 +312,7 @@ void TScnPlay::DoAnimButtonRecord(const ScenarioRecord& r) {
   const size_t dot = button->Name.find('.');
   const std::string file = button->Name.substr(0, dot);
   const std::string cell = dot == std::string::npos ? std::string() : button->Name.substr(dot + 1, 256);
-  TBal* bal = Box->FindBal(file);
+  TBal* bal = CellButtonFile(file);
   if (!bal) return;
   button->Bal = bal;
   button->Left = bal->IndexOfCell(cell);

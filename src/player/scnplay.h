@@ -762,6 +762,9 @@ class TScnPlay {
   bool PlaceButton(std::unique_ptr<tagSBUTTON> button);
   // The animation file of an animated button: the compositor's, else "DATA\" + name.
   TBal* ButtonAnimationFile(const std::string& name);
+  // The animation file of a cell-group or multi-cell button: the compositor's, else "DATA\" +
+  // name when the data archive holds it; no message when neither has it.
+  TBal* CellButtonFile(const std::string& name);
   void DropButtonRecord(size_t index);
   void AddButton(std::unique_ptr<tagSBUTTON> button);
   void ReleaseButton(tagSBUTTON* button);

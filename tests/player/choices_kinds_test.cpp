@@ -129,13 +129,34 @@ TEST_F(ChoicesTest, CellGroupButtonDrawsGroupZeroAndFocusesWithGroupOne) {
   EXPECT_EQ(At(325, 305), 0x00FF00u);
 }
 
-TEST_F(ChoicesTest, CellGroupButtonNeedsAFileTheCompositorHas) {
-  Asm a;
-  a.Button(5, 5, "c", "x", "OCells").Dot(DotChoiceWait).End();
-  Start(a);
-  RunToChoice();
-  EXPECT_TRUE(player.ButtonList.empty());
-  EXPECT_EQ(player.State.ButtonCount, 0);
+// The file of a cell-group or multi-cell button: the compositor's, else "DATA\" + name from the
+// data archive; without either the button is dropped, without a message.
+TEST_F(ChoicesTest, CellButtonsTakeTheirFileFromTheCompositorOrTheDataArchive) {
+  struct Case {
+    const char* name;
+    std::vector<testsupport::ArcgEntry> data;
+    size_t buttons;
+  };
+  const Case cases[] = {
+      {"InTheDataArchive", {{"DATA", "Cells", TwoCellFile()}}, 2},
+      {"InAnotherFolder", {{"", "Cells", TwoCellFile()}}, 0},
+      {"Nowhere", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.BalList.clear();
+    Data(c.data);
+    Asm a;
+    a.Button(5, 5, "c", "x", "OCells").MultiCellButton(7, "Cells.b", "go", "l").Dot(DotChoiceWait).End();
+    Start(a);
+    RunToChoice();
+    EXPECT_EQ(player.ButtonList.size(), c.buttons);
+    EXPECT_EQ(player.State.ButtonCount, c.buttons ? 1 : 0);
+    EXPECT_EQ(box.BalList.size(), c.buttons ? 1u : 0u);  // the two share the file
+    EXPECT_EQ(At(105, 105), c.buttons ? 0xFF0000u : kWorkColour);
+    for (const auto& m : messages.shown) EXPECT_EQ(m.text.find("Cells"), std::string::npos) << m.text;
+    player.FreeButtons();
+  }
 }
 
 // Animation buttons are drawn by the steps' animation tick, found under the pointer by what

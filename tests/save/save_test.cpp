@@ -403,6 +403,50 @@ TEST_F(SaveTest, AnimatedButtonsPartsAndPreloadedSetsComeBackAfterAQuickLoad) {
   EXPECT_EQ(player.Flags[4], 1);  // the game goes on from the animated button
 }
 
+// A game continued in a new run: its compositor has not loaded the animation file that the
+// first choice's animated button brought, which the cell-group and multi-cell buttons of the
+// second choice draw from; they take it from the data archive.
+TEST_F(SaveTest, CellButtonsOfAGameContinuedInANewRunFindTheirFile) {
+  Data({{"DATA", "Star", TwoCellFile()}});
+  testsupport::ScenarioAssembler a;
+  a.Button(0, 0, "star", "on", "AStar")
+      .Dot(DotChoiceWait)
+      .Label("on")
+      .Wait(0)
+      .Button(5, 5, "card", "x", "OStar")
+      .MultiCellButton(7, "Star.b", "x", "pots")
+      .Dot(DotChoiceWait)
+      .Label("x")
+      .Wait(0);
+  Start(a);
+  RunToChoice();
+  player.SelectButton(Button(0));
+  ASSERT_NE(player.Mode, PlayChoice);
+  player.SaveGame(savePath);
+  auto newRun = [&] {
+    player.StopScenario();
+    box.BalList.clear();  // a new run's compositor has loaded no animation file
+    ASSERT_TRUE(player.LoadGame(savePath));
+  };
+
+  newRun();
+  ClickAt(player, 400, 300);
+  RunToChoice();
+  ASSERT_EQ(player.ButtonList.size(), 2u);
+  EXPECT_EQ(Button(0)->Kind, ButtonCellGroup);
+  EXPECT_EQ(Button(1)->Kind, ButtonMultiCell);
+  EXPECT_EQ(At(105, 105), 0xFF0000u);  // the card: cell 0 at (100, 100) + (5, 5)
+  EXPECT_EQ(At(345, 305), 0x0000FFu);  // the pots: cell 1 at (0, 0)
+
+  // Saved at that choice: the card comes back (the pots have no record).
+  player.SaveGame(savePath);
+  newRun();
+  ASSERT_EQ(player.ButtonList.size(), 1u);
+  EXPECT_EQ(Button(0)->Kind, ButtonCellGroup);
+  EXPECT_EQ(At(105, 105), 0xFF0000u);
+  for (const auto& m : messages.shown) EXPECT_EQ(m.text.find("Star"), std::string::npos) << m.text;
+}
+
 TEST_F(SaveTest, RemovedAndDiscardedButtonsStayGoneAfterALoad) {
   testsupport::ScenarioAssembler a;
   a.ButtonOrigin(200, 100, 0, 60)
