@@ -34,10 +34,18 @@
 //   the window again without it): that is not in the save, and a load shows it with the window.
 // - The whole screen after a screen effect ('*': the negative, the flashes, the mosaic) until
 //   the next scene: the effect drew into the screen itself, which no record holds.
-// - The pointer is put back where it was at the save before each load: a load focuses the
-//   button under the pointer, and the click that moved the game on left it on a button.
+// - The pointer is put back where it was at the save before each load (after the click on the
+//   title's continue item): a load focuses the button under the pointer, and the click that
+//   moved the game on left it on a button.
+// - After a continue, a cell-group button under the title's continue item: the load focused it
+//   (the pointer was on the item), and once the pointer has left it its normal cells are drawn
+//   over the focused ones, which blends otherwise than the normal cells alone.
 // - The speaker's plate of a page whose wait has ended: the text stays on the screen (and is
 //   drawn again from the page's buffer), but the page has forgotten its speaker.
+// - Gallery mode ('.26', the album's pictures wait for a click after their transition) is not
+//   in the save: in the same run a load keeps the player's, but after a continue in a new run
+//   the album's remaining pictures go by without waiting, so the restart walk meets the album's
+//   waits only up to the first one it continued from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +87,9 @@ using e2e::ScriptedWindow;
 constexpr int kWatchFrames = 8;
 // Frames a step may take before the walk gives up on it.
 constexpr int kStepFrames = 600;
+// Frames a continued run may take to the next wait: a continue inside the album plays the rest
+// of its pictures without waiting (see above).
+constexpr int kContinuedStepFrames = 3000;
 constexpr int kMaxFrames = 20000;
 constexpr int kContinueItem = 2;
 const char kClearPlate[] = "\x83\x4e\x83\x8a\x83\x41";  // クリア, the plate of no speaker
@@ -148,13 +159,20 @@ bool Close(const uint8_t* a, const uint8_t* b, int tolerance) {
   return true;
 }
 
+// The enabled and checked states of a script menu's items.
+using ItemStates = std::vector<std::pair<bool, bool>>;
+
 // The first enabled item of a script menu not checked yet (a book read is checked, so the
-// shelf is read through to its way out); false when there is none.
-bool MenuPoint(const TMenuMan* menu, int& x, int& y) {
+// shelf is read through to its way out); false when there is none. A menu that a load reopened
+// shows its items as the menu file has them: `states` then gives them as they were at the save.
+bool MenuPoint(const TMenuMan* menu, int& x, int& y, const ItemStates* states = nullptr) {
   if (!menu) return false;
   for (int i = 0; i < menu->ItemCount(); ++i) {
     const TDIBUnit* n = menu->GetNormalPicture(i);
-    if (!n || !menu->IsItemEnabled(i) || menu->IsItemChecked(i)) continue;
+    const bool known = states && size_t(i) < states->size();
+    const bool enabled = known ? (*states)[size_t(i)].first : menu->IsItemEnabled(i);
+    const bool checked = known ? (*states)[size_t(i)].second : menu->IsItemChecked(i);
+    if (!n || !enabled || checked) continue;
     x = n->X + n->Width / 2;
     y = n->Y + n->Height / 2;
     return true;
@@ -182,9 +200,9 @@ bool HitPoint(const tagSBUTTON& b, int& x, int& y) {
 
 // Where a click lands on the first choice button or script-menu item to choose; false when there
 // is none and a plain click moves the game on.
-bool ChoicePoint(int& x, int& y) {
+bool ChoicePoint(int& x, int& y, const ItemStates* states = nullptr) {
   TScnPlay& p = *MainForm->FPlayer;
-  if (MenuPoint(p.ScriptMenu.get(), x, y) || MenuPoint(p.ScriptMenu2.get(), x, y)) return true;
+  if (MenuPoint(p.ScriptMenu.get(), x, y, states) || MenuPoint(p.ScriptMenu2.get(), x, y)) return true;
   if (p.Mode != PlayChoice || p.ButtonList.empty()) return false;
   // A button a load brings back: one with a save record.
   auto it = std::find_if(p.ButtonList.begin(), p.ButtonList.end(), [](const auto& b) { return b->Recorded; });
@@ -210,6 +228,15 @@ tagSBUTTON* AnimatedButton() {
 // title's continue in the next run.
 enum class Via { Quick, Slot, Restart };
 
+// A wait met, for the choice of the waits saved at.
+struct WaitMet {
+  const WaitAt& wait;
+  const WaitAt* previous;  // the wait before it, none at the first
+  bool afterAChoice;       // a choice or script menu came before it
+};
+
+bool EveryWait(const WaitMet&) { return true; }
+
 bool TitleReady() {
   return MainForm && MainForm->FMode == smTitle && MainForm->FSubState == 3 && MainForm->FTitleMenu &&
          !MainForm->FTitleMenu->Locked;
@@ -218,18 +245,18 @@ bool TitleReady() {
 // The walk: a state machine driven after each frame.
 class Walker {
  public:
-  Walker(ScriptedWindow& window, Via via, std::function<bool(int)> sampled)
+  Walker(ScriptedWindow& window, Via via, std::function<bool(const WaitMet&)> sampled)
       : window_(&window), via_(via), sampled_(std::move(sampled)) {}
   // The walker of the run after one that closed at its save: it continues from the title to the
   // wait saved at, with the screen captured there and everything this walker knew at the save.
   Walker Continued(ScriptedWindow& window) const {
     Walker next(*this);
     next.window_ = &window;
-    next.base_ = base_ + int(walked.size()) - 1;  // the index of the wait saved
     next.walked = {walked.back()};
     next.failures.clear();
     next.compared = 0;
-    next.saved = next.finished = false;
+    next.saved = next.finished = next.ended = false;
+    next.menuRecords = next.animChosen = 0;
     next.phase_ = kContinue;
     next.frame_ = next.stepStart_ = 0;
     next.lastClick_ = -10;
@@ -244,12 +271,14 @@ class Walker {
   int menuRecords = 0;    // saves made with a script menu open whose record named it
   int animChosen = 0;     // animated buttons of a loaded choice that a click chose
   bool finished = false;
+  bool ended = false;  // the scenario ran to its end and the title came back
 
   void AfterFrame(int frame) {
     frame_ = frame;
     if (finished || !MainForm || !MainForm->FPlayer) return;
     TrackFrameAnimations();
-    if (frame >= kMaxFrames || (phase_ != kTitle && phase_ != kContinue && frame > stepStart_ + kStepFrames)) {
+    const int stepFrames = via_ == Via::Restart && phase_ == kArrive ? kContinuedStepFrames : kStepFrames;
+    if (frame >= kMaxFrames || (phase_ != kTitle && phase_ != kContinue && frame > stepStart_ + stepFrames)) {
       Fail("no progress in phase " + std::to_string(phase_));
       return;
     }
@@ -265,11 +294,12 @@ class Walker {
       case kContinue:
         if (!TitleReady()) return;
         ClickContinue();
+        window_->PushMove(pointerX_, pointerY_);  // off the continue item, to where it was at the save
         Enter(kAfterFirst);
         return;
       case kArrive: {
         if (TitleReady() && !walked.empty()) {  // the scenario ended and went back to the title
-          finished = true;
+          finished = ended = true;
           window_->PushClose();
           return;
         }
@@ -279,15 +309,11 @@ class Walker {
           Nudge(*w);
           return;
         }
-        // A restart for every wait: that walk ends at the first choice, to stay fast.
-        if (via_ == Via::Restart && w->mode == PlayChoice) {
-          finished = true;
-          window_->PushClose();
-          return;
-        }
         walked.push_back(*w);
         target_.reset();
-        pending_ = pending_ || sampled_(base_ + int(walked.size()) - 1);
+        loadedMenu_ = false;
+        pending_ = pending_ || sampled_({walked.back(), walked.size() > 1 ? &walked[walked.size() - 2] : nullptr, choiceMet_});
+        choiceMet_ = choiceMet_ || w->mode == PlayChoice;
         // A continue is compared after the step that ends a timer wait: the next wait is taken.
         if (!pending_ || (via_ == Via::Restart && w->mode == PlayTimerWait)) {
           MoveOn();
@@ -348,7 +374,11 @@ class Walker {
         if (!w) return;
         if (!SamePlace(*w, walked.back())) return Fail("loaded into " + w->Describe() + ", saved at " + walked.back().Describe());
         walked.back() = *w;  // the text id and line position as the load left them
+        // A continue chooses at the wait before the point to click is taken: the menu's items
+        // are chosen by their states at the save.
+        loadedMenu_ = via_ == Via::Restart;
         MaskMenuItemStates();
+        if (via_ == Via::Restart) MaskCellGroupUnderContinue();
         after_ = Grab();
         MarkChanges(after_, after_, Bpp(), mask_);
         Enter(kAfter);
@@ -421,7 +451,7 @@ class Walker {
     if (p.Mode == PlayTimerWait) return;
     if (!target_) {
       int x = 400, y = 300;
-      ChoicePoint(x, y);
+      ChoicePoint(x, y, loadedMenu_ ? &menuItems_ : nullptr);
       target_ = {x, y};
     }
     Click(target_->first, target_->second);
@@ -611,7 +641,18 @@ class Walker {
   void ClickContinue() {
     const TDIBUnit* item = MainForm->FTitleMenu->GetNormalPicture(kContinueItem);
     if (!item) return Fail("no continue item");
-    Click(item->X + item->Width / 2, item->Y + item->Height / 2);
+    continueX_ = item->X + item->Width / 2;
+    continueY_ = item->Y + item->Height / 2;
+    Click(continueX_, continueY_);
+  }
+
+  // A cell-group button under the continue item: the load focused it, and once the pointer
+  // has left it its normal cells are drawn over its focused ones, which blend differently.
+  void MaskCellGroupUnderContinue() {
+    TDIBBox& box = *MainForm->FBox;
+    for (const auto& b : MainForm->FPlayer->ButtonList)
+      if (b->Kind == ButtonCellGroup && box.HitTestGroup(b->Bal, 0, b->X, b->Y, continueX_, continueY_))
+        for (const tagRECT& r : Footprint(*b)) MaskRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   }
 
   void Compare(const std::vector<uint8_t>& now) {
@@ -639,15 +680,18 @@ class Walker {
 
   ScriptedWindow* window_;
   Via via_;
-  std::function<bool(int)> sampled_;
+  std::function<bool(const WaitMet&)> sampled_;
   Phase phase_ = kTitle;
-  int frame_ = 0, stepStart_ = 0, lastClick_ = -10, base_ = 0;
+  int frame_ = 0, stepStart_ = 0, lastClick_ = -10;
   bool pending_ = false;      // a wait to save at is due
+  bool choiceMet_ = false;    // a choice or script menu was walked
   WaitAt advanceFrom_;
   std::vector<uint8_t> saved_, after_, mask_;
   int32_t frameAnimW_ = 0, frameAnimH_ = 0;
   int32_t pointerX_ = 0, pointerY_ = 0;                // the pointer at the save
+  int32_t continueX_ = 0, continueY_ = 0;              // where the title's continue item was clicked
   bool effectSince_ = false;                           // a screen effect since the last scene
+  bool loadedMenu_ = false;                            // the script menu open was reopened by a continue
   std::optional<std::pair<int, int>> target_;          // where the click that moves on lands
   // Buttons that leave their drawing behind, met since the last scene, with where they drew.
   std::vector<std::pair<std::string, std::vector<tagRECT>>> leftBehind_;
@@ -672,7 +716,7 @@ void Walk(const std::string& root, Walker& walker, ScriptedWindow& window, platf
 TEST_F(SampleGameRun, QuickSaveAdvanceQuickLoadAtEveryWaitShowsTheSavedScreen) {
   platform::Host host;
   ScriptedWindow window(host);
-  Walker walker(window, Via::Quick, [](int) { return true; });
+  Walker walker(window, Via::Quick, EveryWait);
   Walk(root, walker, window, host);
   EXPECT_GE(walker.walked.size(), 60u);
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
@@ -684,34 +728,49 @@ TEST_F(SampleGameRun, QuickSaveAdvanceQuickLoadAtEveryWaitShowsTheSavedScreen) {
 TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
   platform::Host host;
   ScriptedWindow window(host);
-  Walker walker(window, Via::Slot, [](int) { return true; });
+  Walker walker(window, Via::Slot, EveryWait);
   Walk(root, walker, window, host);
   EXPECT_GE(walker.walked.size(), 8u);
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
 }
 
-// At every wait a quick save, the program closed, started again on the same install and
+// A restart at every wait would take too long: the restart walk saves at every wait up to the
+// first choice, at every choice and script-menu visit, at the wait each of them leads to, and at
+// every wait that is not a page wait (click stops, the album's pictures, the corner wait at the
+// end; the timer is walked through, see above). The pages in between are walked without a save.
+bool RestartSample(const WaitMet& w) {
+  return !w.afterAChoice || w.wait.mode == PlayChoice || (w.previous && w.previous->mode == PlayChoice) ||
+         w.wait.mode != PlayPageWait;
+}
+
+// At the waits sampled a quick save, the program closed, started again on the same install and
 // settings, and continued from the title: each run compares the screen it continued to and
-// walks on to the next wait, where it saves and closes.
+// walks on to the next wait sampled, where it saves and closes. The last run goes on to the end.
 TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
   std::optional<Walker> last;
-  int compared = 0, walked = 0, timers = 0;
-  for (int run = 0;; ++run) {
-    ASSERT_LT(run, 200);
+  int runs = 0, compared = 0, walked = 0, menuRecords = 0, animChosen = 0;
+  bool ended = false;
+  for (;; ++runs) {
+    ASSERT_LT(runs, 200);
     platform::Host host;
     ScriptedWindow window(host);
-    Walker walker = last ? last->Continued(window) : Walker(window, Via::Restart, [](int) { return true; });
+    Walker walker = last ? last->Continued(window) : Walker(window, Via::Restart, RestartSample);
     Walk(root, walker, window, host);
     compared += walker.compared;
+    menuRecords += walker.menuRecords;
+    animChosen += walker.animChosen;
+    ended = walker.ended;
     // The waits met; a continued run's first one is the wait the run before saved at.
-    for (size_t i = last ? 1 : 0; i < walker.walked.size(); ++i, ++walked)
-      if (walker.walked[i].mode == PlayTimerWait) ++timers;
+    walked += int(walker.walked.size()) - (last ? 1 : 0);
     if (!walker.saved || HasFailure()) break;
     last.emplace(walker);
   }
-  EXPECT_GE(walked, 8);
-  // Every wait is saved at and continued to but the timer waits (see above).
-  EXPECT_EQ(compared, walked - timers);
+  EXPECT_TRUE(ended);  // the last run went on to the scenario's end
+  EXPECT_GE(walked, 45);
+  EXPECT_EQ(compared, runs);  // every run after the first compared the wait it continued to
+  EXPECT_GE(compared, 20);
+  EXPECT_GE(menuRecords, 3);  // the bookshelf, at each of its three visits
+  EXPECT_EQ(animChosen, 1);   // the bud of the back room, after a continue at its choice
 }
 
 }  // namespace
