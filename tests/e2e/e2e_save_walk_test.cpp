@@ -374,8 +374,8 @@ class Walker {
         if (!w) return;
         if (!SamePlace(*w, walked.back())) return Fail("loaded into " + w->Describe() + ", saved at " + walked.back().Describe());
         walked.back() = *w;  // the text id and line position as the load left them
-        // A continue chooses at the wait before the point to click is taken: the menu's items
-        // are chosen by their states at the save.
+        // A continued run takes its point to click only now: in a script menu the load reopened,
+        // the item is chosen by the items' states at the save.
         loadedMenu_ = via_ == Via::Restart;
         MaskMenuItemStates();
         if (via_ == Via::Restart) MaskCellGroupUnderContinue();
