@@ -173,10 +173,17 @@ void TMenuMan::UpdateSliderTrack(tagMENUITEM* item) {
 }
 
 void TMenuMan::UpdateSliderKnob(tagMENUITEM* item) {
-  if (item->TrackEnd == item->TrackStart || item->SliderMax == item->SliderMin) return;
-  item->Scale = (double(item->TrackEnd) - double(item->TrackStart)) /
-                (double(item->SliderMax) - double(item->SliderMin));
-  const int32_t knob = TruncToI32(double(item->SliderValue) * item->Scale + 0.5);
+  // Without a track or a value range nothing maps: no scale, so drags are ignored, and the knob
+  // rests at the track start. A scale left from an earlier range would let a drag set values
+  // beyond the maximum.
+  int32_t knob = 0;
+  if (item->TrackEnd == item->TrackStart || item->SliderMax == item->SliderMin) {
+    item->Scale = 0;
+  } else {
+    item->Scale = (double(item->TrackEnd) - double(item->TrackStart)) /
+                  (double(item->SliderMax) - double(item->SliderMin));
+    knob = TruncToI32(double(item->SliderValue) * item->Scale + 0.5);
+  }
   if (knob == item->KnobOffset) return;
   item->KnobOffset = knob;
   item->Dirty = 1;

@@ -238,6 +238,31 @@ TEST_F(BacklogView, FewEntriesShowFromTheTop) {
   EXPECT_EQ(First(), 0);
 }
 
+// A bar once scrolled over a long backlog, opened again on a short one: nothing to scroll, so
+// the knob rests at the top and dragging it leaves the page where it is.
+TEST_F(BacklogView, AShortBacklogAfterALongOneCannotBeDraggedAway) {
+  Lines(30);
+  player->OpenBacklog();
+  player->CloseBacklog();
+  player->ClearHistory();
+  Lines(10);
+  player->OpenBacklog();
+  TMenuMan& bar = *player->ScrollBar;
+  const tagMENUITEM& knob = *bar.Items[2];
+  EXPECT_EQ(knob.KnobOffset, 0);
+  const int32_t y = knob.TrackStart + knob.KnobOffset + 5;
+  bar.HitTest(775, y);
+  ASSERT_TRUE(bar.MouseDown(nullptr, 0, 0, 775, y));
+  bar.MouseMove(nullptr, 0, 775, 40 + 48 * 4);
+  bar.MouseMove(nullptr, 0, 775, 530);
+  EXPECT_EQ(First(), 0);
+  EXPECT_EQ(knob.KnobOffset, 0);
+  player->DrawBacklogPage();
+  std::set<int32_t> empty = {6};
+  for (int32_t row = 10; row < kLines; ++row) empty.insert(row);
+  EXPECT_EQ(EmptyRows(), empty);
+}
+
 TEST_F(BacklogView, AWrappedRingShowsItsNewestEntries) {
   for (int i = 1; i <= 300; ++i) player->AddBacklogLine(i == 290 ? "/" : "x");
   player->OpenBacklog();
