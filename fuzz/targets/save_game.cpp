@@ -26,10 +26,18 @@ namespace {
 
 const std::string kGothic = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";  // ＭＳ ゴシック
 
-// The sample game, built once for the whole run and removed at its end.
+// The sample game in a folder of this run, removed at its end: a copy of the one the build made
+// (ZAREL_SAMPLE_GAME), or built here when there is none.
 struct BuiltGame {
   std::string dir = "/tmp/zarel_fuzz_save_game_" + std::to_string(::getpid());
   BuiltGame() {
+    std::error_code ec;
+    const std::filesystem::path built(ZAREL_SAMPLE_GAME);
+    if (std::filesystem::is_regular_file(built / "Zarel.scb", ec)) {
+      std::filesystem::copy(built, dir, std::filesystem::copy_options::recursive, ec);
+      if (!ec) return;
+      std::filesystem::remove_all(dir, ec);
+    }
     std::string error;
     if (!sample::BuildSampleGame(dir, error)) dir.clear();
   }
