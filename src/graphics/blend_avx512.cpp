@@ -220,46 +220,104 @@ ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t
   }
 }
 
-// 64 3-byte pixels of the soft rule (Whole), or the first nb bytes of them, with their 64 alphas a
-// spread over the pixels' bytes by the three permutes of spread.
-template <bool Whole>
-ZAREL_AVX512 inline void SoftRuleBlock(uint8_t* d, const uint8_t* s, const uint8_t* b, __m512i a,
-                                       const __m512i (&spread)[3], size_t nb) {
-  const Mask even = 0x5555555555555555ull;
-  for (int v = 0; v < 3; ++v) {
-    const size_t at = 64 * size_t(v);
-    const __m512i ae = _mm512_maskz_permutexvar_epi8(even, spread[v], a);
-    const __m512i ao8 = _mm512_maskz_permutexvar_epi8(~even, spread[v], a);
-    if (Whole) {
-      _mm512_storeu_si512(d + at, MixOneAlpha(Load(s + at), Load(b + at), ae, ao8));
-    } else if (at < nb) {
-      const size_t m = std::min<size_t>(64, nb - at);
-      StoreN(d + at, First(m), MixOneAlpha(LoadN(s + at, m), LoadN(b + at, m), ae, ao8));
+// The soft rule's value T[a][s] + T[255 - a][b] as b + T[a][s] - T[a][b] (see MixOneAlpha), with
+// each product and its division from one rounding multiply, (x * w + 16384) >> 15 for 16-bit
+// lanes x and w: for every alpha a there is a weight w with T[a][x] equal to it for every byte x,
+// the smallest being the largest over x of ceil((32768 * T[a][x] - 16384) / x); its high byte is
+// a >> 1 and its low byte is in the table.
+struct RuleWeights {
+  alignas(64) uint8_t low[256];
+  // Indexes of two-source permutes from (low bytes, high bytes) of 64 pixels' weights to the
+  // 16-bit lanes of the even and of the odd colour bytes of each of their three vectors.
+  alignas(64) uint8_t even[3][64];
+  alignas(64) uint8_t odd[3][64];
+  RuleWeights() {
+    for (int a = 0; a < 256; ++a) {
+      int w = 0;
+      for (int x = 1; x < 256; ++x) {
+        const int t = (a * x + 127) / 255, num = 32768 * t - 16384;
+        w = std::max(w, num <= 0 ? -(-num / x) : (num + x - 1) / x);
+      }
+      low[a] = uint8_t(w);
+    }
+    for (int v = 0; v < 3; ++v)
+      for (int j = 0; j < 32; ++j) {
+        const int e = (64 * v + 2 * j) / 3, o = (64 * v + 2 * j + 1) / 3;
+        even[v][2 * j] = uint8_t(e);
+        even[v][2 * j + 1] = uint8_t(64 + e);
+        odd[v][2 * j] = uint8_t(o);
+        odd[v][2 * j + 1] = uint8_t(64 + o);
+      }
+  }
+};
+
+const RuleWeights kW;
+
+struct SoftRuleKernel {
+  __m512i up, down, w0, w1, w2, w3, even[3], odd[3];
+  ZAREL_AVX512 explicit SoftRuleKernel(int32_t level)
+      : up(_mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(level, 0, 255))))),
+        down(_mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(-int64_t(level), 0, 255))))),
+        w0(Pattern(kW.low)), w1(Pattern(kW.low + 64)), w2(Pattern(kW.low + 128)), w3(Pattern(kW.low + 192)),
+        even{Pattern(kW.even[0]), Pattern(kW.even[1]), Pattern(kW.even[2])},
+        odd{Pattern(kW.odd[0]), Pattern(kW.odd[1]), Pattern(kW.odd[2])} {}
+
+  // 64 3-byte pixels (Whole), or the first nb bytes of them, from their 64 mask bytes m:
+  // a = clamp(m + level, 0, 255) as a saturating byte addition and subtraction.
+  template <bool Whole>
+  ZAREL_AVX512 inline void Block(uint8_t* d, const uint8_t* s, const uint8_t* b, __m512i m, size_t nb) const {
+    const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(m, up), down);
+    const __m512i wl = LookupKernel::Look(a, w0, w1, w2, w3);
+    const __m512i wh = _mm512_and_si512(_mm512_srli_epi16(a, 1), _mm512_set1_epi8(0x7F));
+    const __m512i lo = _mm512_set1_epi16(0x00FF);
+    for (int v = 0; v < 3; ++v) {
+      const size_t at = 64 * size_t(v);
+      if (!Whole && at >= nb) break;
+      const size_t n = Whole ? 64 : std::min<size_t>(64, nb - at);
+      const __m512i sv = Whole ? Load(s + at) : LoadN(s + at, n), bv = Whole ? Load(b + at) : LoadN(b + at, n);
+      const __m512i we = _mm512_permutex2var_epi8(wl, even[v], wh), wo = _mm512_permutex2var_epi8(wl, odd[v], wh);
+      const __m512i de = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_and_si512(sv, lo), we),
+                                          _mm512_mulhrs_epi16(_mm512_and_si512(bv, lo), we));
+      const __m512i dd = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_srli_epi16(sv, 8), wo),
+                                          _mm512_mulhrs_epi16(_mm512_srli_epi16(bv, 8), wo));
+      const __m512i r = _mm512_add_epi16(_mm512_add_epi16(bv, de), _mm512_slli_epi16(dd, 8));
+      if (Whole)
+        _mm512_storeu_si512(d + at, r);
+      else
+        StoreN(d + at, First(n), r);
     }
   }
+};
+
+// Whether the n bytes from p and the n bytes from q have none in common.
+inline bool Apart(const uint8_t* p, const uint8_t* q, size_t n) {
+  const auto a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(q);
+  return a + n <= b || b + n <= a;
 }
 
-// The soft rule on 3-byte pixels, 64 a step: a = clamp(mask + level, 0, 255) as a saturating
-// byte addition and subtraction, spread over the pixels' bytes. Whole steps load and store
-// without masks; the rest of the row takes masked ones.
+// The soft rule on 3-byte pixels, 64 a step. The end of a row of 64 pixels or more is one more
+// whole step over its last 64 pixels, when dst shares no byte with src or bg (the pixels it
+// does again read only src and bg); otherwise, and for shorter rows, masked loads and stores.
 ZAREL_AVX512 void RuleBlendRow512(uint8_t* dst, const uint8_t* src, const uint8_t* bg, const uint8_t* mask,
                                   int32_t count, int32_t level, int32_t dstBytes, int32_t srcBytes, int32_t bgBytes,
                                   const TBlendTable& T) {
   if (dstBytes != 3 || srcBytes != 3 || bgBytes != 3)
     return exact::RuleBlendRow(dst, src, bg, mask, count, level, dstBytes, srcBytes, bgBytes, T);
-  const int64_t l = level;
-  const __m512i up = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(l, 0, 255))));
-  const __m512i down = _mm512_set1_epi8(char(uint8_t(std::clamp<int64_t>(-l, 0, 255))));
-  const __m512i spread[3] = {Pattern(kP.pixel[0][0]), Pattern(kP.pixel[0][1]), Pattern(kP.pixel[0][2])};
+  if (count <= 0) return;
+  const SoftRuleKernel k(level);
   int32_t i = 0;
   for (; i + 64 <= count; i += 64) {
-    const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(Load(mask + i), up), down);
-    SoftRuleBlock<true>(dst + size_t(i) * 3, src + size_t(i) * 3, bg + size_t(i) * 3, a, spread, 192);
+    const size_t o = size_t(i) * 3;
+    k.Block<true>(dst + o, src + o, bg + o, Load(mask + i), 192);
   }
-  if (i < count) {
-    const size_t n = size_t(count - i);
-    const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(LoadN(mask + i, n), up), down);
-    SoftRuleBlock<false>(dst + size_t(i) * 3, src + size_t(i) * 3, bg + size_t(i) * 3, a, spread, n * 3);
+  if (i == count) return;
+  const size_t bytes = size_t(count) * 3;
+  if (count >= 64 && Apart(dst, src, bytes) && Apart(dst, bg, bytes)) {
+    const size_t o = size_t(count - 64) * 3;
+    k.Block<true>(dst + o, src + o, bg + o, Load(mask + count - 64), 192);
+  } else {
+    const size_t n = size_t(count - i), o = size_t(i) * 3;
+    k.Block<false>(dst + o, src + o, bg + o, LoadN(mask + i, n), n * 3);
   }
 }
 

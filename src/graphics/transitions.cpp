@@ -31,7 +31,9 @@ void TDIBBox::RuleCommon(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* m
   if (bg->Width < c.w || bg->Height < c.h) return;
   CommitClip(dst, src, c);
   const int32_t db = dst->BytesPerPixel, sb = src->BytesPerPixel, bb = bg->BytesPerPixel;
-  for (int32_t r = 0; r < c.h; ++r) {
+  // Each row reads only its own rows of src, bg and mask, so the rows are taken in the order
+  // they lie in memory (units are bottom-up), which the processor's prefetch follows best.
+  for (int32_t r = c.h - 1; r >= 0; --r) {
     uint8_t* d = At(dst, 0, r);
     const uint8_t* s = At(src, 0, r);
     const uint8_t* b = At(bg, 0, r);
