@@ -91,7 +91,7 @@ void BM_blend_checkerboard(benchmark::State& state) {
 void BM_rule_blend(benchmark::State& state) {
   Scene s;
   for (auto _ : state) {
-    s.box.RuleBlend(nullptr, s.work, s.bg, s.mask.get(), 20, 0);
+    s.box.RuleBlend(nullptr, s.work, s.bg, s.mask.get(), 20);
     benchmark::ClobberMemory();
   }
   PerPixel(state);

@@ -143,8 +143,8 @@ class TDIBBox {
   // --- transition primitives ---
   void RuleWipe(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t threshold);
   void RuleWipeReverse(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t threshold);
-  void RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t extra);
-  void RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t extra);
+  void RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level);
+  void RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level);
   void Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t size);
   void ShiftRow(TDIBUnit* dst, TDIBUnit* src, int32_t row, int32_t offset);
 

@@ -53,14 +53,13 @@ void TDIBBox::RuleWipeReverse(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUn
   RuleCommon(dst, src, bg, mask, threshold, kWipeReverse);
 }
 
-void TDIBBox::RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level, int32_t) {
+void TDIBBox::RuleBlend(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level) {
   RuleCommon(dst, src, bg, mask, level, kSoft);
 }
 
 // The same blend: the caller passes the old picture as src and the new one as bg.
-void TDIBBox::RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level,
-                               int32_t extra) {
-  RuleBlend(dst, src, bg, mask, level, extra);
+void TDIBBox::RuleBlendSwapped(TDIBUnit* dst, TDIBUnit* src, TDIBUnit* bg, TDIBUnit* mask, int32_t level) {
+  RuleBlend(dst, src, bg, mask, level);
 }
 
 void TDIBBox::Mosaic(TDIBUnit* dst, TDIBUnit* src, int32_t size) {

@@ -343,13 +343,13 @@ void StepReverseRuleWipe(TScnPlay& p) {
 // The old picture fades out in rule order.
 void StepSoftRuleOldFirst(TScnPlay& p) {
   if (StepReachesTarget(p) || !p.RuleMask) return p.EndTransition();
-  p.Box->RuleBlendSwapped(nullptr, p.Bg, p.Work, p.RuleMask, p.TransValue, 0);
+  p.Box->RuleBlendSwapped(nullptr, p.Bg, p.Work, p.RuleMask, p.TransValue);
 }
 
 // The new picture fades in in rule order.
 void StepSoftRule(TScnPlay& p) {
   if (StepReachesTarget(p) || !p.RuleMask) return p.EndTransition();
-  p.Box->RuleBlend(nullptr, p.Work, p.Bg, p.RuleMask, p.TransValue, 0);
+  p.Box->RuleBlend(nullptr, p.Work, p.Bg, p.RuleMask, p.TransValue);
 }
 
 // The crossfade ends on its target.

@@ -272,6 +272,33 @@ TEST_P(RuleRows, SoftRuleMatchesExhaustively) {
   }
 }
 
+// Rows longer than one step whose length is not a multiple of it, apart and in place: the
+// plain row's bytes, and nothing written past the row's last colour byte.
+TEST_P(RuleRows, SoftRuleRowEndsApartAndInPlace) {
+  const auto& T = Table();
+  std::mt19937 rng(11);
+  enum Units { Apart, DstIsBg, DstIsSrc };
+  for (int count : {64, 65, 100, 127, 128, 150, 800, 801})
+    for (Units units : {Apart, DstIsBg, DstIsSrc}) {
+      const size_t n = size_t(count) * 3;
+      std::vector<uint8_t> src(n), bg(n), mask(static_cast<size_t>(count)), start(n + 1, 0xEE);
+      for (auto& v : src) v = uint8_t(rng());
+      for (auto& v : bg) v = uint8_t(rng());
+      for (auto& v : mask) v = uint8_t(rng());
+      for (size_t i = 0; i < n; ++i) start[i] = units == DstIsSrc ? src[i] : units == DstIsBg ? bg[i] : uint8_t(rng());
+      std::vector<uint8_t> fast = start, plain = start;
+      for (bool f : {true, false}) {
+        uint8_t* d = (f ? fast : plain).data();
+        const uint8_t* sp = units == DstIsSrc ? d : src.data();
+        const uint8_t* bp = units == DstIsBg ? d : bg.data();
+        f ? R().RuleBlendRow(d, sp, bp, mask.data(), count, 30, 3, 3, 3, T)
+          : exact::RuleBlendRow(d, sp, bp, mask.data(), count, 30, 3, 3, 3, T);
+      }
+      ASSERT_EQ(fast, plain) << count << " pixels, units " << units;
+      EXPECT_EQ(fast[n], 0xEE) << count << " pixels, units " << units;
+    }
+}
+
 TEST_P(RuleRows, WipeMatchesForEveryThreshold) {
   const int count = 256 * 3 + 5;
   std::mt19937 rng(7);

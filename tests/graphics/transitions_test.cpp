@@ -61,19 +61,19 @@ TEST_F(Rules, WipeThresholds) {
 TEST_F(Rules, SoftRuleLevels) {
   const auto& T = box.BlendTable;
   for (int level : {0, -300, -255, 255, 40, -40}) {
-    box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), level, 12345);
+    box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), level);
     for (int x = 0; x < 256; ++x) {
       const int a = std::clamp(x + level, 0, 255);
       ASSERT_EQ(Px(box.ScreenUnit.get(), x, 0)[0], T[a][255] + T[255 - a][100]) << level << " " << x;
     }
     std::vector<uint8_t> first(box.ScreenUnit->Pixels, box.ScreenUnit->Pixels + box.ScreenUnit->Stride * 2);
-    box.RuleBlendSwapped(nullptr, src.get(), bg.get(), mask.get(), level, -7);
+    box.RuleBlendSwapped(nullptr, src.get(), bg.get(), mask.get(), level);
     EXPECT_EQ(first, std::vector<uint8_t>(box.ScreenUnit->Pixels, box.ScreenUnit->Pixels + box.ScreenUnit->Stride * 2));
   }
-  box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), 0, 0);
+  box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), 0);
   EXPECT_EQ(Shown().front(), 'b');
   EXPECT_EQ(Shown().back(), 's');
-  box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), -300, 0);
+  box.RuleBlend(nullptr, src.get(), bg.get(), mask.get(), -300);
   EXPECT_EQ(Shown(), SrcThenBg(0, 256));
 }
 
@@ -83,7 +83,7 @@ TEST_F(Rules, RefusesMasksThatDoNotCover) {
   auto smallBg = MakeUnit(256, 1, 3);
   box.RuleWipe(nullptr, src.get(), bg.get(), narrow.get(), 256);
   box.RuleWipe(nullptr, src.get(), bg.get(), deepMask.get(), 256);
-  box.RuleBlend(nullptr, src.get(), smallBg.get(), mask.get(), 255, 0);
+  box.RuleBlend(nullptr, src.get(), smallBg.get(), mask.get(), 255);
   box.RuleWipe(nullptr, src.get(), bg.get(), nullptr, 256);
   EXPECT_EQ(Shown(), std::string(256, 'm'));  // still black
   EXPECT_TRUE(box.ScreenUnit->DirtyRect.IsEmpty());
