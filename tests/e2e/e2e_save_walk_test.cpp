@@ -312,7 +312,7 @@ class Walker {
         walked.push_back(*w);
         target_.reset();
         loadedMenu_ = false;
-        pending_ = pending_ || sampled_({walked.back(), walked.size() > 1 ? &walked[walked.size() - 2] : nullptr, choiceMet_});
+        pending_ = sampled_({walked.back(), walked.size() > 1 ? &walked[walked.size() - 2] : nullptr, choiceMet_}) || pending_;
         choiceMet_ = choiceMet_ || w->mode == PlayChoice;
         // A continue is compared after the step that ends a timer wait: the next wait is taken.
         if (!pending_ || (via_ == Via::Restart && w->mode == PlayTimerWait)) {
@@ -734,19 +734,32 @@ TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
 }
 
-// A restart at every wait would take too long: the restart walk saves at every wait up to the
-// first choice, at every choice and script-menu visit, at the wait each of them leads to, and at
-// every wait that is not a page wait (click stops, the album's pictures, the corner wait at the
-// end; the timer is walked through, see above). The pages in between are walked without a save.
-bool RestartSample(const WaitMet& w) {
-  return !w.afterAChoice || w.wait.mode == PlayChoice || (w.previous && w.previous->mode == PlayChoice) ||
-         w.wait.mode != PlayPageWait;
-}
+// The restart walk saves at every wait it meets, but one run of the program for each wait is
+// too slow for one test: the waits are split into stretches, each walked by a test of its own.
+// A stretch's first run plays up to the stretch without saving; its last run plays on to the end
+// without saving. The timer is walked through (see above).
+struct RestartStretch {
+  const char* name;
+  int first, end;  // the waits met, counted from 0, saved at: first <= index < end
+  int menuRecords, animChosen;  // the bookshelf's visits and the bud's choice inside the stretch
+};
 
-// At the waits sampled a quick save, the program closed, started again on the same install and
-// settings, and continued from the title: each run compares the screen it continued to and
-// walks on to the next wait sampled, where it saves and closes. The last run goes on to the end.
-TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
+void PrintTo(const RestartStretch& s, std::ostream* out) { *out << s.name; }
+
+class ContinuingAfterARestart : public SampleGameRun, public ::testing::WithParamInterface<RestartStretch> {};
+
+// At each wait of the stretch a quick save, the program closed, started again on the same install
+// and settings, and continued from the title: each run compares the screen it continued to and
+// walks on to the next wait, where it saves and closes.
+TEST_P(ContinuingAfterARestart, ShowsTheSavedScreen) {
+  const RestartStretch& stretch = GetParam();
+  int met = 0, toCompare = 0;
+  auto inStretch = [&](const WaitMet& w) {
+    const int index = met++;
+    const bool in = index >= stretch.first && index < stretch.end;
+    if (in && w.wait.mode != PlayTimerWait) ++toCompare;  // a timer's save is made at the wait after it
+    return in;
+  };
   std::optional<Walker> last;
   int runs = 0, compared = 0, walked = 0, menuRecords = 0, animChosen = 0;
   bool ended = false;
@@ -754,7 +767,7 @@ TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
     ASSERT_LT(runs, 200);
     platform::Host host;
     ScriptedWindow window(host);
-    Walker walker = last ? last->Continued(window) : Walker(window, Via::Restart, RestartSample);
+    Walker walker = last ? last->Continued(window) : Walker(window, Via::Restart, inStretch);
     Walk(root, walker, window, host);
     compared += walker.compared;
     menuRecords += walker.menuRecords;
@@ -768,9 +781,15 @@ TEST_F(SampleGameRun, ContinuingAfterARestartShowsTheSavedScreen) {
   EXPECT_TRUE(ended);  // the last run went on to the scenario's end
   EXPECT_GE(walked, 45);
   EXPECT_EQ(compared, runs);  // every run after the first compared the wait it continued to
+  EXPECT_EQ(compared, toCompare);  // every wait of the stretch
   EXPECT_GE(compared, 20);
-  EXPECT_GE(menuRecords, 3);  // the bookshelf, at each of its three visits
-  EXPECT_EQ(animChosen, 1);   // the bud of the back room, after a continue at its choice
+  EXPECT_EQ(menuRecords, stretch.menuRecords);
+  EXPECT_EQ(animChosen, stretch.animChosen);
 }
+
+INSTANTIATE_TEST_SUITE_P(SampleGameRun, ContinuingAfterARestart,
+                         ::testing::Values(RestartStretch{"FirstHalf", 0, 25, 3, 0},
+                                           RestartStretch{"SecondHalf", 25, 1000, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
