@@ -193,6 +193,17 @@ void TDIBBox::AlphaComposite(TDIBUnit* dst, TDIBUnit* bg, TDIBUnit* pic, int32_t
   if (!ComputeClip(bg, pic, x, y, c)) return;
   CommitClip(bg, pic, c);
   if (IsScreen(dst)) GrowDirty(c.dx, c.dy, c.w, c.h);
+  // Whole rows of units without padding lie end to end, the bottom one first: one run takes them.
+  const auto wholeRows = [&](const TDIBUnit* u, int32_t left) {
+    return left == 0 && c.w == u->Width && int64_t(c.w) * u->BytesPerPixel == u->Stride;
+  };
+  if (c.h > 1 && wholeRows(dst, c.dx) && wholeRows(bg, c.dx) && wholeRows(pic, c.sx) &&
+      int64_t(c.w) * c.h <= INT32_MAX) {
+    const int32_t last = c.h - 1;
+    CompositeRow(At(dst, 0, c.dy + last), At(bg, 0, c.dy + last), At(pic, 0, c.sy + last), c.w * c.h,
+                 dst->BytesPerPixel, bg->BytesPerPixel, BlendTable);
+    return;
+  }
   for (int32_t r = 0; r < c.h; ++r)
     CompositeRow(At(dst, c.dx, c.dy + r), At(bg, c.dx, c.dy + r), At(pic, c.sx, c.sy + r), c.w, dst->BytesPerPixel,
                  bg->BytesPerPixel, BlendTable);

@@ -270,6 +270,47 @@ TEST_F(Blits, EraseAndComposite) {
   EXPECT_EQ(Px(out.get(), 5, 3)[1], 0);  // outside the picture
 }
 
+// Pictures covering whole rows of units without padding (taken in one run) and pictures that
+// do not (taken row by row) give every pixel its own blend, T[a][pic] + T[255 - a][bg], and
+// leave the pixels beside and below the picture alone.
+TEST_F(Blits, AlphaCompositeBlendsEveryPixelOfWholeAndPartRows) {
+  struct Case {
+    const char* name;
+    int w, h, picW, picH, x, y, dstBytes;
+  };
+  const Case cases[] = {
+      {"whole rows", 64, 9, 64, 9, 0, 0, 3},        {"whole rows of the top part", 64, 9, 64, 5, 0, 0, 3},
+      {"whole rows, 4-byte dst", 40, 7, 40, 7, 0, 0, 4}, {"padded rows", 63, 9, 63, 9, 0, 0, 3},
+      {"rows from x 1", 64, 9, 63, 9, 1, 0, 3},     {"rows from y 2", 64, 9, 64, 9, 0, 2, 3},
+      {"whole screen", 800, 600, 800, 600, 0, 0, 0},
+  };
+  const auto& T = box.BlendTable;
+  for (const Case& k : cases) {
+    auto bgUnit = MakeUnit(k.w, k.h, k.dstBytes ? k.dstBytes : 3);
+    auto dstUnit = MakeUnit(k.w, k.h, k.dstBytes ? k.dstBytes : 3);
+    auto pic = MakeUnit(k.picW, k.picH, 4);
+    Pattern(bgUnit.get(), 3);
+    Pattern(pic.get(), 11);
+    TDIBUnit* dst = k.dstBytes ? dstUnit.get() : screen;
+    Pattern(dst, 200);
+    std::basic_string<uint8_t> old(dst->Pixels, size_t(dst->Stride) * size_t(dst->Height));
+    box.AlphaComposite(k.dstBytes ? dst : nullptr, bgUnit.get(), pic.get(), k.x, k.y);
+    for (int y = 0; y < k.h; ++y)
+      for (int x = 0; x < k.w; ++x) {
+        const uint8_t* d = Px(dst, x, y);
+        const uint8_t* o = old.data() + (d - dst->Pixels);
+        const int px = x - k.x, py = y - k.y;
+        const bool inside = px >= 0 && py >= 0 && px < k.picW && py < k.picH;
+        for (int c = 0; c < dst->BytesPerPixel; ++c) {
+          const int want = inside && c < 3 ? T[Px(pic.get(), px, py)[3]][Px(pic.get(), px, py)[c]] +
+                                                 T[255 - Px(pic.get(), px, py)[3]][Px(bgUnit.get(), x, y)[c]]
+                                           : o[c];
+          ASSERT_EQ(d[c], want) << k.name << " at " << x << "," << y << " byte " << c;
+        }
+      }
+  }
+}
+
 TEST_F(Blits, BlendOverLastCellStaysInsideTheCell) {
   auto pic = MakeUnit(20, 4, 4);
   for (int x = 0; x < 20; ++x)
