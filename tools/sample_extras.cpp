@@ -117,7 +117,8 @@ std::vector<uint8_t> GalleryStrip(GlyphSource* g) {
   std::vector<testsupport::MbfPicture> pictures;
   AddTabs(g, pictures);
   for (int n = 1; n <= 2; ++n)
-    AddButton(g, pictures, {"P" + std::to_string(n), std::to_string(n), 640 + (n - 1) * 60, 96, 50, 36, true});
+    AddButton(g, pictures,
+              {std::string("P").append(std::to_string(n)), std::to_string(n), 640 + (n - 1) * 60, 96, 50, 36, true});
   // The cover of thumbnails not yet seen: the first part.
   Canvas cover(160, 120);
   cover.RoundRect(0, 0, 160, 120, 10, Rgb(0x303838));

@@ -41,7 +41,8 @@ Canvas Heading(GlyphSource* g, const std::string& label) {
 std::vector<uint8_t> SaveMenu(GlyphSource* g) {
   std::vector<testsupport::MbfPicture> p;
   for (int i = 0; i < 12; ++i)
-    AddButton(p, g, "P" + std::to_string(i + 1), std::to_string(i + 1), 684 + (i % 2) * 58, 140 + (i / 2) * 36, 54, 32,
+    AddButton(p, g, std::string("P").append(std::to_string(i + 1)), std::to_string(i + 1), 684 + (i % 2) * 58,
+              140 + (i / 2) * 36, 54, 32,
               {Look::Normal, Look::Focus, Look::Selected, Look::Disabled});
   AddButton(p, g, "SAVE", "セーブ", 684, 52, 112, 34, {Look::Normal, Look::Selected, Look::Disabled});
   AddButton(p, g, "LOAD", "ロード", 684, 90, 112, 34, {Look::Normal, Look::Selected, Look::Disabled});

@@ -130,7 +130,7 @@ class Story {
   // A picture ('M'), animation ('A') or cell-group ('O') button at (x, y).
   Story& KindButton(char kind, int16_t x, int16_t y, const std::string& label, const std::string& target,
                     const std::string& name) {
-    return Button(x, y, label, target, std::string(1, kind) + Sjis(name));
+    return Button(x, y, label, target, std::string(1, kind).append(Sjis(name)));
   }
 
  private:

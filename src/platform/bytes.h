@@ -73,8 +73,8 @@ class ByteWriter {
   size_t size() const { return buf_.size(); }
 
   void u8(uint8_t v) { buf_.push_back(v); }
-  void u16(uint16_t v) { grow(2, [&](uint8_t* p) { PutU16(p, v); }); }
-  void u32(uint32_t v) { grow(4, [&](uint8_t* p) { PutU32(p, v); }); }
+  void u16(uint16_t v) { u8(uint8_t(v)); u8(uint8_t(v >> 8)); }
+  void u32(uint32_t v) { u16(uint16_t(v)); u16(uint16_t(v >> 16)); }
   void s16(int16_t v) { u16(uint16_t(v)); }
   void s32(int32_t v) { u32(uint32_t(v)); }
   void bytes(const void* p, size_t n) {
@@ -87,11 +87,6 @@ class ByteWriter {
   void patchU32(size_t off, uint32_t v) { PutU32(buf_.data() + off, v); }
 
  private:
-  template <typename F>
-  void grow(size_t n, F f) {
-    buf_.resize(buf_.size() + n);
-    f(buf_.data() + buf_.size() - n);
-  }
   std::vector<uint8_t> buf_;
 };
 

@@ -310,7 +310,8 @@ void TSavePanel::DrawSlot(int32_t slot, int32_t file) {
     // it as it was typed.
     const char* text = reinterpret_cast<const char*>(Header + pos + 2);
     const std::string stored(text, strnlen(text, end - pos - 2));
-    DrawSlotLine(normal, focus, kPreviewLayout, i, " " + TScnPlay::ShownText(stored.c_str()), kPreviewColour);
+    DrawSlotLine(normal, focus, kPreviewLayout, i, std::string(" ").append(TScnPlay::ShownText(stored.c_str())),
+                 kPreviewColour);
     pos += length;
   }
   Empty[slot] = 0;

@@ -125,7 +125,8 @@ void TMainForm::ShowCgPage() {
     FCgPageMenu->RightClickCancel = 1;
   }
   if (FExtrasMenu) {
-    for (int32_t n = 1; n <= kGalleryPages; ++n) CheckExtrasItem(FExtrasMenu.get(), "P" + std::to_string(n), n == FCgPage);
+    for (int32_t n = 1; n <= kGalleryPages; ++n)
+      CheckExtrasItem(FExtrasMenu.get(), std::string("P").append(std::to_string(n)), n == FCgPage);
     CheckExtrasItem(FExtrasMenu.get(), kTabGallery, true);
   }
   TDIBUnit* cover = FExtrasMenu ? FExtrasMenu->GetPartPicture(0) : nullptr;

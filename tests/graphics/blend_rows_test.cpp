@@ -103,11 +103,11 @@ TEST_P(BlendRows, CheckerboardRowsMatchExhaustively) {
     src[i] = uint8_t(k), bg[i] = uint8_t(k >> 8), before[i] = uint8_t(i * 7 + 1);
   }
   for (int a = 0; a < 256; ++a) {
-    fast = before, plain = before;
+    fast.assign(before.begin(), before.end()), plain.assign(before.begin(), before.end());
     R().BlendRowOfTable(a, T[a], T[255 - a], src.data(), fast.data(), bg.data(), 6, 6, 6, count);
     exact::BlendRowTable(T[a], T[255 - a], src.data(), plain.data(), bg.data(), 6, 6, 6, count);
     ASSERT_EQ(fast, plain) << "table row, alpha " << a;
-    fast = before, plain = before;
+    fast.assign(before.begin(), before.end()), plain.assign(before.begin(), before.end());
     R().BlendRowMMX(src.data(), fast.data(), bg.data(), 6, 6, 6, a, count);
     exact::BlendRowMMX(src.data(), plain.data(), bg.data(), 6, 6, 6, a, count);
     ASSERT_EQ(fast, plain) << "fast row, alpha " << a;

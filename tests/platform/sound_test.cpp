@@ -362,7 +362,7 @@ TEST_F(SoundTest, BadRangesAndDataPlayNothing) {
 TEST_F(SoundTest, MalformedMusicFilesPlayNothing) {
   const auto tone = MakeToneWav(440, 200);
   auto goodAndBad = WriteMusicFile({{1, tone, 0}, {2, Junk(300), 0}, {3, tone, 0}});
-  goodAndBad.resize(goodAndBad.size() - 10);  // track 3 now runs past the end
+  goodAndBad.erase(goodAndBad.end() - 10, goodAndBad.end());  // track 3 now runs past the end
   const std::string mixed = Write("mixed.wsm", goodAndBad);
   ASSERT_EQ(lib_.RV_LoadWSM(mixed), 1);
   EXPECT_EQ(lib_.RV_PlayWSM(2), 0);  // not sound data

@@ -203,7 +203,7 @@ TEST_P(BacklogSpeakers, HoldTheNameAndTheVoice) {
 
   std::string expected = "%" + kOpen + c.storedName + kClose + std::string(1, '\0');
   if (c.voiceOffset != 0)
-    expected += "#" + std::string(ref.begin(), ref.end());
+    expected.append(1, '#').append(ref.begin(), ref.end());
   else
     expected += std::string(1, '\0');
   ASSERT_LE(expected.size(), 64u);

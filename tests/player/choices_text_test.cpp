@@ -252,7 +252,8 @@ TEST_F(ChoicesTest, MissingLayoutDiscardsTheButtonAndItsSaveRecord) {
 // More buttons than save records: the buttons work, the count stops at the last record.
 TEST_F(ChoicesTest, ButtonsBeyondTheSaveRecordsAreNotSaved) {
   Asm a;
-  for (int i = 0; i < 70; ++i) a.Button(0, 0, "b" + std::to_string(i), "t" + std::to_string(i), kPanel);
+  for (int i = 0; i < 70; ++i)
+    a.Button(0, 0, std::string("b").append(std::to_string(i)), std::string("t").append(std::to_string(i)), kPanel);
   a.Dot(DotChoiceWait).End();
   Start(a);
   RunToChoice();

@@ -22,8 +22,8 @@ class PictureLoadTest : public ::testing::Test {
  protected:
   // Writes kLead bytes, the record and a trailer; returns a handle positioned at the record.
   int Open(const std::vector<uint8_t>& record, bool trailer = true) {
-    std::vector<uint8_t> file(kLead, 0x99);
-    file.insert(file.end(), record.begin(), record.end());
+    std::vector<uint8_t> file(record);
+    file.insert(file.begin(), kLead, 0x99);
     if (trailer) file.insert(file.end(), 300, 0x77);
     path = ::testing::TempDir() + "picload_" + std::to_string(::getpid()) + ".bin";
     EXPECT_TRUE(testsupport::WriteBytes(path, file));
@@ -255,7 +255,7 @@ TEST_F(PictureLoadTest, DamagedPixelDataStaysInBounds) {
   const uint32_t pixelOffset = platform::GetU32(bc.data() + 10);
   using Patch = void (*)(std::vector<uint8_t>&, uint32_t);
   const Patch patches[] = {
-      [](auto& b, uint32_t) { b.resize(b.size() - 20); },                         // stream cut short
+      [](auto& b, uint32_t) { b.erase(b.end() - 20, b.end()); },                  // stream cut short
       [](auto& b, uint32_t o) { b[o + 3] = '3'; },                                // wrong version
       [](auto& b, uint32_t o) { platform::PutS16(&b[o + 4], 32000); },            // W x H beyond the unit
       [](auto& b, uint32_t o) { platform::PutS16(&b[o + 6], -3); },               // negative H

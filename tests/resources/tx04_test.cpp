@@ -9,9 +9,9 @@
 namespace {
 
 std::vector<uint8_t> Stream(int16_t W, int16_t H, std::vector<uint8_t> body) {
-  std::vector<uint8_t> s = {'T', 'X', '0', '4', uint8_t(W), uint8_t(W >> 8), uint8_t(H), uint8_t(H >> 8)};
-  s.insert(s.end(), body.begin(), body.end());
-  return s;
+  const uint8_t head[] = {'T', 'X', '0', '4', uint8_t(W), uint8_t(W >> 8), uint8_t(H), uint8_t(H >> 8)};
+  body.insert(body.begin(), std::begin(head), std::end(head));
+  return body;
 }
 
 struct Vector {
