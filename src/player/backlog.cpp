@@ -16,6 +16,7 @@
 #include "platform/bytes.h"
 #include "platform/sjis.h"
 #include "platform/sound.h"
+#include "player/name_brackets.h"
 #include "player/scnplay.h"
 
 namespace {
@@ -26,10 +27,6 @@ constexpr size_t kPackOffset = 16;   // the reference's pack-offset word
 constexpr size_t kLineBytes = 63;    // text of a line entry
 constexpr size_t kNameBytes = 57;    // name of a speaker entry without a voice
 constexpr size_t kVoicedNameBytes = 37;  // ... with one
-
-// "【" and "】"
-constexpr uint8_t kOpenBracket[2] = {0x81, 0x79};
-constexpr uint8_t kCloseBracket[2] = {0x81, 0x7A};
 
 // The length of the longest head of `text` (up to its first NUL) that fits in `limit` bytes
 // without splitting a two-byte character.

@@ -6,13 +6,12 @@
 #include "graphics/dibbox.h"
 #include "graphics/txtlayout.h"
 #include "platform/sjis.h"
+#include "player/name_brackets.h"
 #include "player/scnplay.h"
 #include "resources/mbf.h"
 
 namespace {
 
-const char kOpenBracket[] = "\x81\x79";   // 【
-const char kCloseBracket[] = "\x81\x7a";  // 】
 const char kNameSuffix[] = "\x96\xbc\x91\x4f";  // 名前
 // イベント名前
 const char kEventNameLayout[] = "\x83\x43\x83\x78\x83\x93\x83\x67\x96\xbc\x91\x4f";
@@ -27,7 +26,7 @@ void PutField(char (&field)[N], const std::string& text) {
 
 // "【" + name + "】", the name cut so that the whole fits a page's name field.
 std::string Bracketed(const std::string& name) {
-  return kOpenBracket + SjisCut(name, tagWINPAGE::kSpeakerSize - 1 - 4) + kCloseBracket;
+  return InNameBrackets(SjisCut(name, tagWINPAGE::kSpeakerSize - 1 - 4));
 }
 
 }  // namespace
@@ -166,8 +165,7 @@ void TScnPlay::RestoreSpeakerName(const std::string& name) {
 
   // A name stored in brackets was shown as text, without plates, even where the plates are
   // there now (a set loaded after the speaker spoke).
-  const bool bracketed = name.compare(0, 2, kOpenBracket) == 0;
-  if (NamePlates && !bracketed) {
+  if (NamePlates && !IsBracketedName(name)) {
     if (TDIBUnit* plate = NamePlates->FindPicture(page->SpeakerName)) Box->DrawUnit(nullptr, plate, plate->X, plate->Y);
     Dirty = true;
     return;
@@ -180,7 +178,7 @@ void TScnPlay::RestoreSpeakerName(const std::string& name) {
     DrawTextLine(nameLayout, name.c_str());
     nameLayout->Text = nullptr;
   } else if (page->SpeakerName[0] && layout) {
-    const std::string line = kOpenBracket + std::string(page->SpeakerName) + kCloseBracket;
+    const std::string line = InNameBrackets(page->SpeakerName);
     Box->BeginText(layout, layout->Line, line.c_str());
     layout->MainColor = 9;
     DrawTextLine(layout, line.c_str());

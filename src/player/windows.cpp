@@ -9,6 +9,7 @@
 #include "graphics/soanm.h"
 #include "graphics/txtlayout.h"
 #include "platform/sjis.h"
+#include "player/name_brackets.h"
 #include "player/scnplay.h"
 #include "resources/mbf.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 const char kSubLayout[] = "\x83\x54\x83\x75";         // サブ
 const char kClearPlate[] = "\x83\x4e\x83\x8a\x83\x41";  // クリア
-const char kOpenBracket[] = "\x81\x79";                 // 【
-const char kCloseBracket[] = "\x81\x7a";                // 】
 
 // Window slots in use, as far as the slot array reaches.
 int32_t UsedSlots(const SavedStateBlock& s) {
@@ -263,7 +262,7 @@ void TScnPlay::RedrawWindows() {
       layout->CharPos = 0;
       forEachRecord([&](int32_t j, const ScenarioRecord& r) {
         const bool speaker = r.Code() == ScnCommand::Speaker;
-        const std::string line = speaker ? kOpenBracket + r.Str(2) + kCloseBracket : r.Str(2);
+        const std::string line = speaker ? InNameBrackets(r.Str(2)) : r.Str(2);
         Box->BeginText(layout, j, line.c_str());
         layout->MainColor = speaker ? 9 : 15;
         DrawTextLine(layout, line.c_str());

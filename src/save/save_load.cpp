@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/sjis.h"
 #include "player/choices.h"
+#include "player/name_brackets.h"
 #include "player/scnplay.h"
 #include "resources/bal.h"
 #include "resources/dibunit.h"
@@ -250,7 +251,7 @@ void TScnPlay::RestoreWindowPages() {
       std::string text(reinterpret_cast<const char*>(page.Buffer + off + 2),
                        strnlen(reinterpret_cast<const char*>(page.Buffer + off + 2), length - 2));
       const bool speaker = int8_t(page.Buffer[off + 1]) == ScnCommand::Speaker;
-      if (speaker) text = "\x81\x79" + text + "\x81\x7a";  // 【name】
+      if (speaker) text = InNameBrackets(text);
       Box->BeginText(layout, k, text.c_str());
       layout->MainColor = speaker ? 9 : 15;
       DrawStoredLine(layout, text);
@@ -283,7 +284,7 @@ void TScnPlay::RestoreCurrentWindow() {
   if (!WindowShown) return;
   const std::string speaker = PageText(CurrentPage->SpeakerName, sizeof CurrentPage->SpeakerName);
   // The layout's plate as the speaker record left it: a bracketed name was shown as text.
-  const bool bracketed = speaker.compare(0, 2, "\x81\x79") == 0;
+  const bool bracketed = IsBracketedName(speaker);
   Layout->NamePlateText = bracketed ? speaker : std::string();
   Layout->NamePlatePicture = NamePlates && !bracketed && !speaker.empty() ? NamePlates->FindPicture(speaker) : nullptr;
   if (TDIBUnit* plate = Layout->NamePlatePicture) {
@@ -339,7 +340,7 @@ void TScnPlay::ReloadNamePlates() {
   if (State.WindowCount <= 0) return;
   const tagWINPAGE& page = State.Pages[State.CurrentWindow];
   const std::string speaker = PageText(page.SpeakerName, sizeof page.SpeakerName);
-  if (!speaker.empty() && speaker.compare(0, 2, "\x81\x79") != 0) ReloadSet("NAMES");
+  if (!speaker.empty() && !IsBracketedName(speaker)) ReloadSet("NAMES");
 }
 
 // The text id of the page on the screen, which the save does not store: the last text-id
