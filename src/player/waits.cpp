@@ -51,6 +51,9 @@ void TScnPlay::ClickWaitStep() {
     if (ClickIcon->Frame == -1) {
       int32_t x = 0, y = 0;
       ClickIconPosition(x, y);
+      // The icon erases itself to the screen as it is now: "Msg" was taken before the window's
+      // frame or this page's text was drawn.
+      CaptureScreen();
       StartIcon(ClickIcon.get(), x + 8, y);
       if (Box) Box->EraseSource = Msg;
       Countdown = AutoMode ? 15 : 0;

@@ -1,6 +1,8 @@
 // Message windows: opening, layout records, hiding and showing, redrawing, removal, and pages
 // whose stored bytes are damaged.
 #include "msgwindow_fixture.h"
+#include "graphics/soanm.h"
+#include "support/bal_writer.h"
 
 namespace {
 
@@ -250,6 +252,39 @@ TEST_F(WindowTest, DamagedPagesAreRedrawnWithinTheirBuffers) {
   }
   EXPECT_EQ(TScnPlay::PageText(player.State.Pages[1].SpeakerName, tagWINPAGE::kSpeakerSize),
             std::string(64, 'n'));
+}
+
+// The click icon stands in the frame just after the text. When the wait ends it erases itself to
+// what the screen held under it when the wait began: the frame, not the screen as it was before
+// the window was drawn, nor the page before with its longer text.
+TEST_F(WindowTest, TheClickIconErasesToTheFrameUnderIt) {
+  balwriter::Table table;  // "クリック": a 4x4 red square, looping
+  table.Sequences.push_back(
+      {"\x83\x4e\x83\x8a\x83\x62\x83\x4e", {{balwriter::kImage, 0, 2}, {balwriter::kLoop, 0, 0}}});
+  balwriter::Library lib;
+  lib.Images.push_back(balwriter::Image8(4, 4, std::vector<uint8_t>(16, 1), {0x000000, 0xFF0000}));
+  box.AddBal(balwriter::HandleFromBytes(balwriter::WriteBal(table, lib)), "CURSOR");
+  for (const bool pageBefore : {false, true}) {
+    SCOPED_TRACE(pageBefore ? "after a page of longer text" : "the first text");
+    Asm a;
+    if (pageBefore) a.TextId(1).Text(kKanji + kKanji + kKanji).PageEnd();
+    a.TextId(2).Text(kA + "/c").Wait(0).End();
+    player.SetTextSpeed(0);
+    Begin(a);
+    for (int i = 0; i < 20 && player.Mode != PlayClickWait; ++i) {
+      if (player.Mode == PlayPageWait) player.MouseDown(0, 0, 10, 10);
+      player.Step(true);
+    }
+    ASSERT_EQ(player.Mode, PlayClickWait);
+    const int32_t x = player.ClickIcon->X, y = player.ClickIcon->Y;
+    ASSERT_EQ(x, player.Layout->PenX + 8);
+    ASSERT_TRUE(IsColour(Px(x + 1, y + 1), 255, 0, 0));
+    player.MouseDown(0, 0, 10, 10);
+    player.Step(true);
+    EXPECT_EQ(player.ClickIcon->Frame, -1);
+    for (int32_t row = y; row < y + 4; ++row)
+      for (int32_t col = x; col < x + 4; ++col) ASSERT_TRUE(IsColour(Px(col, row), 40, 50, 60)) << col << "," << row;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(WaitsTest, AutoClickWaitEndsEightFramesAfterItsIconIsPlaced) {
   Asm a;
   a.Flag('+', 1).Wait(0).End();
   Begin(a);
-  FillUnit(*msg, kGrey);
+  FillUnit(*box->ScreenUnit, kGrey);
   layout->PenX = 200;
   layout->PenY = 450;
   layout->CharPos = 4;
@@ -31,7 +31,7 @@ TEST_F(WaitsTest, AutoClickWaitEndsEightFramesAfterItsIconIsPlaced) {
   EXPECT_EQ(StepsUntilLeft(PlayClickWait), 8);
   EXPECT_EQ(player.Mode, PlayRun);
   EXPECT_EQ(player.ClickIcon->Frame, -1);
-  EXPECT_EQ(PixelOf(*box->ScreenUnit, 209, 451), kGrey);  // erased from "Msg"
+  EXPECT_EQ(PixelOf(*box->ScreenUnit, 209, 451), kGrey);  // erased to what lay under it
   EXPECT_EQ(player.Flags[1], 0);  // the records go on at the next step
   player.Step(true);
   EXPECT_EQ(player.Flags[1], 1);
