@@ -38,7 +38,7 @@ struct Patterns {
   alignas(64) uint8_t pixel[2][4][64];    // [size 3, 4][vector k]
   alignas(64) uint8_t channel[2][4][64];
   alignas(64) uint8_t gather[3][64];  // colour bytes of 4-byte pixels in vectors k, k + 1 to 3-byte vector k
-  alignas(64) uint8_t alpha[3][64];   // and the fourth byte of each one's pixel
+  alignas(64) uint8_t alphas[64];     // fourth bytes of 32 4-byte pixels in two vectors, twice
   Mask checker[3];                 // the bytes the checkerboard writes: 0-2 of each 6, 192 bytes a period
   Patterns() {
     for (int b = 0; b < 2; ++b)
@@ -51,8 +51,8 @@ struct Patterns {
       for (int j = 0; j < 64; ++j) {
         const int g = 64 * k + j;
         gather[k][j] = uint8_t(g / 3 * 4 + g % 3 - 64 * k);
-        alpha[k][j] = uint8_t(g / 3 * 4 + 3 - 64 * k);
       }
+    for (int j = 0; j < 64; ++j) alphas[j] = uint8_t(j % 32 * 4 + 3);
     for (int k = 0; k < 3; ++k) {
       checker[k] = 0;
       for (int j = 0; j < 64; ++j)
@@ -164,62 +164,6 @@ ZAREL_AVX512 inline __m512i MixOneAlpha(__m512i s, __m512i b, __m512i ae, __m512
   return _mm512_add_epi16(_mm512_add_epi16(b, even), _mm512_slli_epi16(odd, 8));
 }
 
-// 64 32-bit pixels of a picture over 3-byte ones (Whole), or the first n of them: the picture's
-// colours and alphas gathered into the layout of the 3-byte pixels (vector v of the 192 bytes
-// from picture vectors v and v + 1), then b + T[a][p] - T[a][b] for each byte: no arithmetic is
-// spent on fourth bytes, and each vector stored is 64 whole bytes of the result.
-template <bool Whole>
-ZAREL_AVX512 inline void CompositeBlock3(uint8_t* d, const uint8_t* b, const uint8_t* pic, size_t n) {
-  const Mask even = 0x5555555555555555ull;
-  __m512i p[4];
-  for (int v = 0; v < 4; ++v)
-    p[v] = Whole ? Load(pic + 64 * v) : LoadN(pic + 64 * v, n * 4 > 64 * size_t(v) ? n * 4 - 64 * size_t(v) : 0);
-  const size_t nb = n * 3;
-  for (int v = 0; v < 3; ++v) {
-    const size_t at = 64 * size_t(v);
-    if (!Whole && at >= nb) break;
-    const size_t m = Whole ? 64 : std::min<size_t>(64, nb - at);
-    const __m512i s = _mm512_permutex2var_epi8(p[v], Pattern(kP.gather[v]), p[v + 1]);
-    const __m512i ae = _mm512_maskz_permutex2var_epi8(even, p[v], Pattern(kP.alpha[v]), p[v + 1]);
-    const __m512i ao8 = _mm512_maskz_permutex2var_epi8(~even, p[v], Pattern(kP.alpha[v]), p[v + 1]);
-    const __m512i g = Whole ? Load(b + at) : LoadN(b + at, m);
-    if (Whole)
-      _mm512_storeu_si512(d + at, MixOneAlpha(s, g, ae, ao8));
-    else
-      StoreN(d + at, First(m), MixOneAlpha(s, g, ae, ao8));
-  }
-}
-
-// pic (32-bit) over bg into dst; dst and bg both of `bytes` (3 or 4) bytes. 3-byte pixels go 64
-// a step, 4-byte ones 16. alpha 0 gives bg exactly, as T[0][x] = 0 and T[255][x] = x.
-ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count,
-                                  int32_t dstBytes, int32_t bgBytes, const TBlendTable& T) {
-  if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
-    return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
-  if (dstBytes == 3) {
-    // The first pixels up to the one whose dst starts a 64-byte line (3 * 43 = 1 mod 64).
-    const int32_t head = int32_t(((0 - reinterpret_cast<uintptr_t>(dst)) * 43) % 64);
-    int32_t i = std::min(head, count);
-    if (i > 0) CompositeBlock3<false>(dst, bg, pic, size_t(i));
-    for (; i + 64 <= count; i += 64)
-      CompositeBlock3<true>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, 64);
-    if (i < count)
-      CompositeBlock3<false>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, size_t(count - i));
-    return;
-  }
-  const __m512i alphas = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
-  const Mask colours = 0x7777777777777777ull;  // bytes 0-2 of each 4
-  for (int32_t i = 0; i < count; i += 16) {
-    const size_t n = size_t(std::min<int32_t>(16, count - i));
-    const __m512i p = LoadN(pic + size_t(i) * 4, n * 4);
-    const __m512i g = LoadN(bg + size_t(i) * 4, n * 4);
-    const __m512i a = _mm512_shuffle_epi8(p, alphas);
-    const __m512i lo = _mm512_set1_epi16(0x00FF);
-    const __m512i ae = _mm512_and_si512(a, lo), ao8 = _mm512_andnot_si512(lo, a);
-    StoreN(dst + size_t(i) * 4, First(n * 4) & colours, MixOneAlpha(p, g, ae, ao8));
-  }
-}
-
 // The soft rule's value T[a][s] + T[255 - a][b] as b + T[a][s] - T[a][b] (see MixOneAlpha), with
 // each product and its division from one rounding multiply, (x * w + 16384) >> 15 for 16-bit
 // lanes x and w: for every alpha a there is a weight w with T[a][x] equal to it for every byte x,
@@ -253,6 +197,17 @@ struct RuleWeights {
 
 const RuleWeights kW;
 
+// b + T[a][s] - T[a][b] for the 64 bytes of s and b, each table value a rounding multiply by the
+// weights of the even bytes' alphas (we) and of the odd bytes' alphas (wo).
+ZAREL_AVX512 inline __m512i MixRounded(__m512i sv, __m512i bv, __m512i we, __m512i wo) {
+  const __m512i lo = _mm512_set1_epi16(0x00FF);
+  const __m512i de = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_and_si512(sv, lo), we),
+                                      _mm512_mulhrs_epi16(_mm512_and_si512(bv, lo), we));
+  const __m512i dd = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_srli_epi16(sv, 8), wo),
+                                      _mm512_mulhrs_epi16(_mm512_srli_epi16(bv, 8), wo));
+  return _mm512_add_epi16(_mm512_add_epi16(bv, de), _mm512_slli_epi16(dd, 8));
+}
+
 struct SoftRuleKernel {
   __m512i up, down, w0, w1, w2, w3, even[3], odd[3];
   ZAREL_AVX512 explicit SoftRuleKernel(int32_t level)
@@ -269,18 +224,13 @@ struct SoftRuleKernel {
     const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(m, up), down);
     const __m512i wl = LookupKernel::Look(a, w0, w1, w2, w3);
     const __m512i wh = _mm512_and_si512(_mm512_srli_epi16(a, 1), _mm512_set1_epi8(0x7F));
-    const __m512i lo = _mm512_set1_epi16(0x00FF);
     for (int v = 0; v < 3; ++v) {
       const size_t at = 64 * size_t(v);
       if (!Whole && at >= nb) break;
       const size_t n = Whole ? 64 : std::min<size_t>(64, nb - at);
       const __m512i sv = Whole ? Load(s + at) : LoadN(s + at, n), bv = Whole ? Load(b + at) : LoadN(b + at, n);
       const __m512i we = _mm512_permutex2var_epi8(wl, even[v], wh), wo = _mm512_permutex2var_epi8(wl, odd[v], wh);
-      const __m512i de = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_and_si512(sv, lo), we),
-                                          _mm512_mulhrs_epi16(_mm512_and_si512(bv, lo), we));
-      const __m512i dd = _mm512_sub_epi16(_mm512_mulhrs_epi16(_mm512_srli_epi16(sv, 8), wo),
-                                          _mm512_mulhrs_epi16(_mm512_srli_epi16(bv, 8), wo));
-      const __m512i r = _mm512_add_epi16(_mm512_add_epi16(bv, de), _mm512_slli_epi16(dd, 8));
+      const __m512i r = MixRounded(sv, bv, we, wo);
       if (Whole)
         _mm512_storeu_si512(d + at, r);
       else
@@ -288,6 +238,70 @@ struct SoftRuleKernel {
     }
   }
 };
+
+// 64 32-bit pixels of a picture over 3-byte ones (Whole), or the first n of them: the picture's
+// colours gathered into the layout of the 3-byte pixels (vector v of the 192 bytes from picture
+// vectors v and v + 1) and its 64 alphas into one vector, whose weights are spread over the
+// colour bytes as the soft rule's; then b + T[a][p] - T[a][b] for each byte, each table value
+// from one rounding multiply. No arithmetic is spent on fourth bytes, and each vector stored is
+// 64 whole bytes of the result.
+template <bool Whole>
+ZAREL_AVX512 inline void CompositeBlock3(uint8_t* d, const uint8_t* b, const uint8_t* pic, size_t n) {
+  __m512i p[4];
+  for (int v = 0; v < 4; ++v)
+    p[v] = Whole ? Load(pic + 64 * v) : LoadN(pic + 64 * v, n * 4 > 64 * size_t(v) ? n * 4 - 64 * size_t(v) : 0);
+  const __m512i alphas = Pattern(kP.alphas);
+  const __m512i a = _mm512_mask_blend_epi8(0xFFFFFFFF00000000ull, _mm512_permutex2var_epi8(p[0], alphas, p[1]),
+                                           _mm512_permutex2var_epi8(p[2], alphas, p[3]));
+  const __m512i wl = LookupKernel::Look(a, Pattern(kW.low), Pattern(kW.low + 64), Pattern(kW.low + 128),
+                                        Pattern(kW.low + 192));
+  const __m512i wh = _mm512_and_si512(_mm512_srli_epi16(a, 1), _mm512_set1_epi8(0x7F));
+  const size_t nb = n * 3;
+  for (int v = 0; v < 3; ++v) {
+    const size_t at = 64 * size_t(v);
+    if (!Whole && at >= nb) break;
+    const size_t m = Whole ? 64 : std::min<size_t>(64, nb - at);
+    const __m512i sv = _mm512_permutex2var_epi8(p[v], Pattern(kP.gather[v]), p[v + 1]);
+    const __m512i bv = Whole ? Load(b + at) : LoadN(b + at, m);
+    const __m512i we = _mm512_permutex2var_epi8(wl, Pattern(kW.even[v]), wh);
+    const __m512i wo = _mm512_permutex2var_epi8(wl, Pattern(kW.odd[v]), wh);
+    const __m512i r = MixRounded(sv, bv, we, wo);
+    if (Whole)
+      _mm512_storeu_si512(d + at, r);
+    else
+      StoreN(d + at, First(m), r);
+  }
+}
+
+// pic (32-bit) over bg into dst; dst and bg both of `bytes` (3 or 4) bytes. 3-byte pixels go 64
+// a step, 4-byte ones 16. alpha 0 gives bg exactly, as T[0][x] = 0 and T[255][x] = x.
+ZAREL_AVX512 void CompositeRow512(uint8_t* dst, const uint8_t* bg, const uint8_t* pic, int32_t count,
+                                  int32_t dstBytes, int32_t bgBytes, const TBlendTable& T) {
+  if (dstBytes != bgBytes || (dstBytes != 3 && dstBytes != 4))
+    return exact::CompositeRow(dst, bg, pic, count, dstBytes, bgBytes, T);
+  if (dstBytes == 3) {
+    // The first pixels up to the one whose dst starts a 64-byte line (3 * 43 = 1 mod 64).
+    const int32_t head = int32_t(((0 - reinterpret_cast<uintptr_t>(dst)) * 43) % 64);
+    int32_t i = std::min(head, count);
+    if (i > 0) CompositeBlock3<false>(dst, bg, pic, size_t(i));
+    for (; i + 64 <= count; i += 64)
+      CompositeBlock3<true>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, 64);
+    if (i < count)
+      CompositeBlock3<false>(dst + size_t(i) * 3, bg + size_t(i) * 3, pic + size_t(i) * 4, size_t(count - i));
+    return;
+  }
+  const __m512i alphas = _mm512_set4_epi32(0x0F0F0F0F, 0x0B0B0B0B, 0x07070707, 0x03030303);
+  const Mask colours = 0x7777777777777777ull;  // bytes 0-2 of each 4
+  for (int32_t i = 0; i < count; i += 16) {
+    const size_t n = size_t(std::min<int32_t>(16, count - i));
+    const __m512i p = LoadN(pic + size_t(i) * 4, n * 4);
+    const __m512i g = LoadN(bg + size_t(i) * 4, n * 4);
+    const __m512i a = _mm512_shuffle_epi8(p, alphas);
+    const __m512i lo = _mm512_set1_epi16(0x00FF);
+    const __m512i ae = _mm512_and_si512(a, lo), ao8 = _mm512_andnot_si512(lo, a);
+    StoreN(dst + size_t(i) * 4, First(n * 4) & colours, MixOneAlpha(p, g, ae, ao8));
+  }
+}
 
 // Whether the n bytes from p and the n bytes from q have none in common.
 inline bool Apart(const uint8_t* p, const uint8_t* q, size_t n) {
