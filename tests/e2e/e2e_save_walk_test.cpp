@@ -730,8 +730,10 @@ TEST_F(SampleGameRun, SavingIntoASlotAndLoadingItShowsTheSavedScreen) {
   ScriptedWindow window(host);
   Walker walker(window, Via::Slot, EveryWait);
   Walk(root, walker, window, host);
-  EXPECT_GE(walker.walked.size(), 8u);
+  EXPECT_GE(walker.walked.size(), 60u);
   EXPECT_EQ(walker.compared, int(walker.walked.size()));
+  EXPECT_GE(walker.menuRecords, 3);  // the bookshelf, at each of its three visits
+  EXPECT_EQ(walker.animChosen, 1);   // the bud of the back room
 }
 
 // The restart walk saves at every wait it meets, but one run of the program for each wait is
