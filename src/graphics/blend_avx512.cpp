@@ -65,23 +65,12 @@ const Patterns kP;
 
 ZAREL_AVX512 inline __m512i Pattern(const uint8_t* p) { return _mm512_load_si512(p); }
 
-// The table's value of a byte, rowA[s] + rowB[b], looked up in the rows themselves: each 256-byte
-// row is four 64-byte vectors, two two-table permutes take the value for the low seven bits of
-// the index from each half, and the index's top bit picks the half.
-struct LookupKernel {
-  __m512i a0, a1, a2, a3, b0, b1, b2, b3;
-  ZAREL_AVX512 LookupKernel(const uint8_t* rowA, const uint8_t* rowB)
-      : a0(Load(rowA)), a1(Load(rowA + 64)), a2(Load(rowA + 128)), a3(Load(rowA + 192)),
-        b0(Load(rowB)), b1(Load(rowB + 64)), b2(Load(rowB + 128)), b3(Load(rowB + 192)) {}
-  ZAREL_AVX512 static inline __m512i Look(__m512i i, __m512i t0, __m512i t1, __m512i t2, __m512i t3) {
-    return _mm512_mask_blend_epi8(_mm512_movepi8_mask(i), _mm512_permutex2var_epi8(t0, i, t1),
-                                  _mm512_permutex2var_epi8(t2, i, t3));
-  }
-  // Two table values add up to at most 255.
-  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const {
-    return _mm512_add_epi8(Look(s, a0, a1, a2, a3), Look(b, b0, b1, b2, b3));
-  }
-};
+// Byte i of a 256-byte table held in four vectors t0..t3: two two-table permutes take the value
+// for the low seven bits of the index from each half, and the index's top bit picks the half.
+ZAREL_AVX512 inline __m512i Look(__m512i i, __m512i t0, __m512i t1, __m512i t2, __m512i t3) {
+  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(i), _mm512_permutex2var_epi8(t0, i, t1),
+                                _mm512_permutex2var_epi8(t2, i, t3));
+}
 
 struct ShiftKernel {
   __m512i A, B, A8, B8;
@@ -116,13 +105,21 @@ ZAREL_AVX512 void BlendSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size
   }
 }
 
-// Bytes 0-2 of every six of a span of n bytes; the others are neither read nor written.
+// Bytes 0-2 of every six of a span of n bytes. Whole vectors are blended whole and merged into
+// dst's own bytes, then stored whole (a masked store of every other pixel is much slower); the
+// end of the span is stored under its mask, so nothing beyond it is touched.
 template <class K>
 ZAREL_AVX512 void CheckerSpan(const uint8_t* s, const uint8_t* b, uint8_t* d, size_t n, const K& k) {
   for (size_t i = 0; i < n; i += 192)
     for (int v = 0; v < 3 && i + 64 * v < n; ++v) {
-      const size_t o = i + 64 * size_t(v), m = std::min<size_t>(64, n - o);
-      StoreN(d + o, First(m) & kP.checker[v], k(LoadN(s + o, m), LoadN(b + o, m)));
+      const size_t o = i + 64 * size_t(v);
+      if (o + 64 <= n) {
+        const __m512i blended = k(Load(s + o), Load(b + o));
+        _mm512_storeu_si512(d + o, _mm512_mask_blend_epi8(kP.checker[v], Load(d + o), blended));
+      } else {
+        const size_t m = n - o;
+        StoreN(d + o, First(m) & kP.checker[v], k(LoadN(s + o, m), LoadN(b + o, m)));
+      }
     }
 }
 
@@ -135,14 +132,6 @@ ZAREL_AVX512 bool ConstantRow(const uint8_t* src, uint8_t* dst, const uint8_t* b
   if (n == 0) return false;
   dstStep == 3 ? BlendSpan(src, bg, dst, n, k) : CheckerSpan(src, bg, dst, n, k);
   return true;
-}
-
-ZAREL_AVX512 void BlendRowOfTable512(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src,
-                                     uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
-                                     int32_t bgStep, int32_t count) {
-  (void)alpha;
-  if (!ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, LookupKernel(rowA, rowB)))
-    exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
 }
 
 ZAREL_AVX512 void BlendRowMMX512(const uint8_t* src, uint8_t* dst, const uint8_t* bg, int32_t srcStep,
@@ -208,6 +197,23 @@ ZAREL_AVX512 inline __m512i MixRounded(__m512i sv, __m512i bv, __m512i we, __m51
   return _mm512_add_epi16(_mm512_add_epi16(bv, de), _mm512_slli_epi16(dd, 8));
 }
 
+// The constant-alpha table value T[a][s] + T[255 - a][b] from two rounding multiplies a byte
+// (see MixRounded), with the one weight of a.
+struct RoundedKernel {
+  __m512i w;
+  ZAREL_AVX512 explicit RoundedKernel(int32_t alpha)
+      : w(_mm512_set1_epi16(int16_t((alpha >> 1) << 8 | kW.low[alpha]))) {}
+  ZAREL_AVX512 inline __m512i operator()(__m512i s, __m512i b) const { return MixRounded(s, b, w, w); }
+};
+
+ZAREL_AVX512 void BlendRowOfTable512(int32_t alpha, const uint8_t* rowA, const uint8_t* rowB, const uint8_t* src,
+                                     uint8_t* dst, const uint8_t* bg, int32_t srcStep, int32_t dstStep,
+                                     int32_t bgStep, int32_t count) {
+  // The rows are the blend table's own pair for alpha (checked by the caller).
+  if (alpha < 0 || alpha > 255 || !ConstantRow(src, dst, bg, srcStep, dstStep, bgStep, count, RoundedKernel(alpha)))
+    exact::BlendRowTable(rowA, rowB, src, dst, bg, srcStep, dstStep, bgStep, count);
+}
+
 struct SoftRuleKernel {
   __m512i up, down, w0, w1, w2, w3, even[3], odd[3];
   ZAREL_AVX512 explicit SoftRuleKernel(int32_t level)
@@ -222,7 +228,7 @@ struct SoftRuleKernel {
   template <bool Whole>
   ZAREL_AVX512 inline void Block(uint8_t* d, const uint8_t* s, const uint8_t* b, __m512i m, size_t nb) const {
     const __m512i a = _mm512_subs_epu8(_mm512_adds_epu8(m, up), down);
-    const __m512i wl = LookupKernel::Look(a, w0, w1, w2, w3);
+    const __m512i wl = Look(a, w0, w1, w2, w3);
     const __m512i wh = _mm512_and_si512(_mm512_srli_epi16(a, 1), _mm512_set1_epi8(0x7F));
     for (int v = 0; v < 3; ++v) {
       const size_t at = 64 * size_t(v);
@@ -253,7 +259,7 @@ ZAREL_AVX512 inline void CompositeBlock3(uint8_t* d, const uint8_t* b, const uin
   const __m512i alphas = Pattern(kP.alphas);
   const __m512i a = _mm512_mask_blend_epi8(0xFFFFFFFF00000000ull, _mm512_permutex2var_epi8(p[0], alphas, p[1]),
                                            _mm512_permutex2var_epi8(p[2], alphas, p[3]));
-  const __m512i wl = LookupKernel::Look(a, Pattern(kW.low), Pattern(kW.low + 64), Pattern(kW.low + 128),
+  const __m512i wl = Look(a, Pattern(kW.low), Pattern(kW.low + 64), Pattern(kW.low + 128),
                                         Pattern(kW.low + 192));
   const __m512i wh = _mm512_and_si512(_mm512_srli_epi16(a, 1), _mm512_set1_epi8(0x7F));
   const size_t nb = n * 3;
