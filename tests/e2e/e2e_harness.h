@@ -140,7 +140,7 @@ inline bool CopySampleGame(const std::string& folder, std::string& error) {
   const std::filesystem::path built(ZAREL_SAMPLE_GAME);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(built / "Zarel.scb", ec)) {
-    error = "no sample game in " + built.string() + ": build the target e2e_sample_game";
+    error = "no sample game in " + built.string() + ": build the target e2e_tests_sample_game";
     return false;
   }
   std::filesystem::copy(built, folder, std::filesystem::copy_options::recursive, ec);
